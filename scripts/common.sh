@@ -1,0 +1,40 @@
+# Shared by run.sh and test.sh: installs what the build needs and configures the build folder.
+
+KANSHIRO_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
+    libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth fonts-noto-cjk libgl1-mesa-dri
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
+    python3-pyftpdlib iproute2 procps
+)
+
+# Installs the Debian packages that are missing: one apt-get update, then one install.
+kanshiro_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "${KANSHIRO_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds everything into build/.
+kanshiro_build() {
+    if [ ! -f build/build.ninja ]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKANSHIRO_WERROR=ON
+    fi
+    cmake --build build
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ErrorInfo.h"
+
+#include <QString>
+#include <optional>
+
+// An INI file with the Windows profile semantics: sections and keys matched without regard to
+// case and surrounding spaces, values trimmed and at most 254 characters, Shift_JIS, CR LF.
+// Writing keeps every other line as it was and creates the file, section or key when missing.
+namespace profile {
+
+inline constexpr int kMaxValueLength = 254;
+
+// The key's value, or the default when the file, section or key is missing.
+QString readString(const QString& path, const QString& section, const QString& key,
+                   const QString& defaultValue);
+// Writes one key; an error when the file cannot be written.
+std::optional<ErrorInfo> writeString(const QString& path, const QString& section,
+                                     const QString& key, const QString& value);
+
+} // namespace profile

@@ -1,0 +1,145 @@
+#include "RequestChannel.h"
+
+#include "Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/HttpTransfer.h"
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QWidget>
+
+bool gBusy = false;
+qint16 gKengen = 0;
+
+const QString kBusyMessage =
+    QStringLiteral("ただいま通信中です。\r\nしばらくたってから再度処理ください。");
+
+namespace {
+
+constexpr qint16 kNoCameraControl = 3;
+
+// Sets gBusy for one request and clears it on every way out.
+class BusyScope {
+public:
+    BusyScope() { gBusy = true; }
+    ~BusyScope() { gBusy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// Runs one GET on the component; the reporter has been told of a transfer failure.
+bool transfer(HttpTransfer& inet, const QString& url) {
+    bool received = false;
+    {
+        BusyScope busy;
+        inet.cancel();
+        received = inet.get(url);
+    }
+    if (!received) {
+        ReportError(*inet.error());
+    }
+    return received;
+}
+
+QString bodyText(const HttpTransfer& inet) {
+    return textcodec::fromShiftJis(inet.body());
+}
+
+void showError(const QString& text) {
+    dialogs::msgBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, gAppName);
+}
+
+bool applyReplyRule(const QString& reply) {
+    const ReplyVerdict verdict = JudgeReply(reply);
+    if (!verdict.success) {
+        dialogs::msgBox(verdict.message, dialogs::Buttons::OkCancel, dialogs::Icon::Critical,
+                        gAppName);
+    }
+    return verdict.success;
+}
+
+} // namespace
+
+bool RefuseWhileBusy() {
+    if (!gBusy) {
+        return false;
+    }
+    dialogs::msgBox(kBusyMessage, dialogs::Buttons::Ok, dialogs::Icon::Information, gAppName);
+    return true;
+}
+
+ReplyVerdict JudgeReply(const QString& reply) {
+    const QString trimmed = reply.trimmed();
+    if (reply.contains(QLatin1String("OK")) && !trimmed.startsWith(QLatin1String("NO"))) {
+        return {true, {}};
+    }
+    const qsizetype no = trimmed.indexOf(QLatin1String("NO"));
+    return {false, no >= 0 ? trimmed.mid(no + 2) : trimmed.mid(1)};
+}
+
+bool SendRequest(HttpTransfer& inet, const QString& url) {
+    QString reply;
+    if (transfer(inet, url)) {
+        reply = bodyText(inet);
+    }
+    return applyReplyRule(reply);
+}
+
+bool SendRequestReply(HttpTransfer& inet, const QString& url, QString& reply) {
+    QString received;
+    if (transfer(inet, url)) {
+        received = bodyText(inet);
+        reply = received;
+    }
+    return applyReplyRule(received);
+}
+
+QString FetchText(HttpTransfer& inet, const QString& url) {
+    return transfer(inet, url) ? bodyText(inet) : QString();
+}
+
+bool FetchReply(HttpTransfer& inet, const QString& url, QString& reply) {
+    reply = FetchText(inet, url);
+    return true;
+}
+
+bool SendCameraCommand(HttpTransfer& inet, const QString& url) {
+    if (gKengen == kNoCameraControl) {
+        return false;
+    }
+    transfer(inet, url);
+    return true;
+}
+
+bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path) {
+    QFile::remove(path);
+    {
+        BusyScope busy;
+        inet.cancel();
+        if (!inet.get(url)) {
+            return false;
+        }
+    }
+    const QByteArray& bytes = inet.body();
+    if (bytes.isEmpty() || static_cast<unsigned char>(bytes.front()) != 0xFF) {
+        return false;
+    }
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+void ReportFormError(const QWidget* form, const ErrorInfo& error) {
+    showError(QStringLiteral("%1:エラー発生\r\n%2 %3")
+                  .arg(form->windowTitle())
+                  .arg(error.number)
+                  .arg(error.description));
+}
+
+void ReportError(const ErrorInfo& error) {
+    showError(QStringLiteral("エラー発生\r\n%1 %2").arg(error.number).arg(error.description));
+}
+
+QString EncodeUri(const QString& text) {
+    return QString::fromLatin1(text.toUtf8().toPercentEncoding("!~*'()"));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ErrorInfo.h"
+
+#include <QString>
+#include <QtGlobal>
+
+class HttpTransfer;
+class QWidget;
+
+// Every request to the service goes through these procedures: one GET, a wait that keeps the
+// user interface running, and the reply convention of the procedure.
+
+// True while a request procedure waits for its reply.
+extern bool gBusy;
+// Rights code of the logged-in user; 3 forbids camera commands.
+extern qint16 gKengen;
+
+// "ただいま通信中です。" + CR LF + "しばらくたってから再度処理ください。"
+extern const QString kBusyMessage;
+// The busy rule: when a request runs, shows the busy message and returns true.
+bool RefuseWhileBusy();
+
+// Outcome of the reply rule for one reply text.
+struct ReplyVerdict {
+    bool success;
+    QString message; // what a refusal shows
+};
+// Success when the reply contains "OK", unless its trimmed text begins with "NO" (a refusal
+// whose reason happens to contain "OK"). A refusal shows the text after the first "NO", or
+// the trimmed text from its second character on when there is no "NO".
+ReplyVerdict JudgeReply(const QString& reply);
+
+// The reply rule; a refusal is shown (critical, OK/Cancel) and gives false.
+bool SendRequest(HttpTransfer& inet, const QString& url);
+// As SendRequest; the raw reply is handed back unless the transfer failed.
+bool SendRequestReply(HttpTransfer& inet, const QString& url, QString& reply);
+// The raw body; empty after a reported transfer error.
+QString FetchText(HttpTransfer& inet, const QString& url);
+// The raw body in reply; always true (a transfer error is reported and reply is emptied).
+bool FetchReply(HttpTransfer& inet, const QString& url, QString& reply);
+// Nothing is sent when gKengen is 3 (false); otherwise sent, body ignored, true.
+bool SendCameraCommand(HttpTransfer& inet, const QString& url);
+// Saves the body at path when it starts with byte 0xFF; any old file there is removed first.
+bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path);
+
+// The error reporters of every error trap (critical icon, title gAppName).
+void ReportFormError(const QWidget* form, const ErrorInfo& error);
+void ReportError(const ErrorInfo& error);
+
+// A query value percent-encoded as a URI component (UTF-8; letters, digits and - _ . ! ~ * ' ( )
+// unchanged), so that "&", "=", "#", "+" and spaces stay inside the value.
+QString EncodeUri(const QString& text);

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test headless.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+kanshiro_install_packages
+kanshiro_build
+
+# Tests get folders of their own, so nothing of the user's desktop session leaks in.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/runtime" "$scratch/cache" "$scratch/config"
+chmod 700 "$scratch/runtime"
+export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CACHE_HOME="$scratch/cache" XDG_CONFIG_HOME="$scratch/config"
+export QT_QPA_PLATFORM=offscreen
+
+ctest --test-dir build --output-on-failure --timeout 300 -j "$(nproc)"
