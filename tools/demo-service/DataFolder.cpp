@@ -1,0 +1,61 @@
+#include "DataFolder.h"
+
+#include "Database.h"
+#include "FileIo.h"
+#include "Schema.h"
+
+#include <stdexcept>
+
+namespace demo {
+namespace {
+
+// The version the download area publishes: the client's own, so no update is offered.
+constexpr std::string_view versionText = "V126";
+
+constexpr std::string_view downloadPage = R"html(<!DOCTYPE html>
+<html lang="ja">
+<head>
+<meta charset="UTF-8">
+<title>Kanshiro ダウンロード</title>
+</head>
+<body>
+<h1>Kanshiro ダウンロード</h1>
+<p>最新版のクライアントアプリケーションはこちらからダウンロードできます。</p>
+<p>インストール後、アプリケーションを起動し直してください。</p>
+</body>
+</html>
+)html";
+
+void seedDownloadArea(const DataFolder& folder) {
+    writeFile(folder.downloadDir() / "ver.bin", versionText);
+    writeFile(folder.downloadDir() / "index.html", downloadPage);
+}
+
+} // namespace
+
+DataFolder::DataFolder(const std::filesystem::path& root)
+    : root_(root), firstStart_(!std::filesystem::exists(databaseFile())) {
+    std::filesystem::create_directories(xmlDir());
+    std::filesystem::create_directories(downloadDir());
+}
+
+std::unique_ptr<Database> openDatabase(const DataFolder& folder,
+                                       const std::filesystem::path& seedFile) {
+    // Read the seed before the database file exists, so a failed first start stays a first start.
+    std::optional<std::string> seed;
+    if (folder.firstStart()) {
+        seed = readFile(seedFile);
+        if (!seed) {
+            throw std::runtime_error("cannot read the seed script " + seedFile.string());
+        }
+    }
+    auto db = std::make_unique<Database>(folder.databaseFile());
+    createSchema(*db);
+    if (seed) {
+        db->runScript(*seed);
+        seedDownloadArea(folder);
+    }
+    return db;
+}
+
+} // namespace demo

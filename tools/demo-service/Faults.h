@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace demo {
+
+// A made-up answer for one path, replacing what the path normally does.
+struct Fault {
+    std::string body; // UTF-8, sent as Shift_JIS unless raw
+    int status = 200;
+    int delayMs = 0;
+    bool cut = false; // drop the connection without a complete reply
+    bool raw = false; // send the body bytes unchanged
+};
+
+// The faults tests set, by exact request path.
+class Faults {
+public:
+    void set(const std::string& path, Fault fault);
+    void clear();
+    std::optional<Fault> find(const std::string& path) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, Fault> faults_;
+};
+
+} // namespace demo

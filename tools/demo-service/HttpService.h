@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Faults.h"
+#include "RequestLog.h"
+#include "Scripts.h"
+#include "TestHooks.h"
+
+#include <atomic>
+#include <httplib.h>
+#include <string>
+
+namespace demo {
+
+class DataFolder;
+class Database;
+class StopSignal;
+
+// The service's web server on 127.0.0.1: the scripts below /main/, the documents below /xml/,
+// the download area, the terms of use, and with test hooks the paths below /_test/. It records
+// every request and answers a faulted path with its fault instead.
+class HttpService {
+public:
+    HttpService(const DataFolder& folder, Database& db, bool testHooks, StopSignal& stopSignal);
+
+    // Binds 127.0.0.1 on the port (0: any free one); returns the port. Throws on failure.
+    int bind(int port);
+    // Serves until stop() is called.
+    void listen();
+    // Ends listen(); safe to call from another thread at any time.
+    void stop();
+
+private:
+    void addRoutes(const DataFolder& folder);
+    httplib::Server::HandlerResponse preRoute(const httplib::Request& req, httplib::Response& res);
+    void replyWithFault(const Fault& fault, const httplib::Request& req, httplib::Response& res);
+
+    httplib::Server server_;
+    RequestLog log_;
+    Faults faults_;
+    TestHooks hooks_;
+    Scripts scripts_;
+    const std::string rulesPdf_;
+    const bool testHooks_;
+    StopSignal& stopSignal_;
+    std::atomic<bool> listenEnded_ = false;
+};
+
+} // namespace demo

@@ -1,0 +1,148 @@
+#include "LoginDocument.h"
+
+#include "Database.h"
+
+#include <array>
+
+namespace demo {
+namespace {
+
+constexpr std::array companyElements = {"COMPANYNM", "RECUMU", "RECSIZE", "KENGEN", "SPFLG", "BID"};
+constexpr std::array cameraElements = {"USERBID",     "USERBURL",       "USERBNM",     "USERCAMID",
+                                       "USERCAMUID",  "USERCAMPWD",     "USERCAMNM",   "USERCAMURL",
+                                       "USERCAMGURL", "USERCAMPORT",    "USERCAMTYPE", "USERSOUND",
+                                       "USERRECMODE", "USERRECSTRGSIZE"};
+constexpr std::array selectionElements = {
+    "SELPAGE",    "SELPOS",    "SELBID",     "SELBURL",       "SELBNM",     "SELCAMID",
+    "SELCAMUID",  "SELCAMPWD", "SELCAMNM",   "SELCAMURL",     "SELCAMGURL", "SELCAMPORT",
+    "SELCAMTYPE", "SELSOUND",  "SELRECMODE", "SELRECSTRGSIZE"};
+
+// The camera's own columns, in the order of the camera and selection elements after the store.
+constexpr std::string_view cameraColumns =
+    "s.bid, s.burl, s.bnm, c.camid, c.uid, c.pwd, c.name, c.url, c.gurl, c.port, c.type, "
+    "c.sound, c.recmode, c.recstrgsize";
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+class XmlWriter {
+public:
+    XmlWriter() { out_ = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"; }
+    void open(const char* name) {
+        line("<" + std::string(name) + ">");
+        ++depth_;
+    }
+    void close(const char* name) {
+        --depth_;
+        line("</" + std::string(name) + ">");
+    }
+    void value(const char* name, const std::string& text) {
+        line("<" + std::string(name) + ">" + escaped(text) + "</" + name + ">");
+    }
+    // Value elements named by the list, with the row's texts from the given column on.
+    template <size_t N>
+    void values(const std::array<const char*, N>& names, const Row& row, size_t first = 0) {
+        for (size_t i = 0; i < N; ++i) {
+            value(names[i], row.at(first + i));
+        }
+    }
+    const std::string& text() const { return out_; }
+
+private:
+    void line(const std::string& text) { out_ += std::string(2 * depth_, ' ') + text + "\r\n"; }
+
+    std::string out_;
+    int depth_ = 0;
+};
+
+void writePresets(XmlWriter& xml, Database& db, const std::string& cid, const std::string& camid) {
+    xml.open("PRESETLIST");
+    for (const Row& preset : db.rows("SELECT preno, prenm FROM presets WHERE cid = ? AND camid = ? "
+                                     "ORDER BY slot LIMIT 8",
+                                     {cid, camid})) {
+        xml.open("PRESET");
+        xml.value("PRENO", preset[0]);
+        xml.value("PRENM", preset[1]);
+        xml.close("PRESET");
+    }
+    xml.close("PRESETLIST");
+}
+
+void writeCompany(XmlWriter& xml, Database& db, const std::string& cid, const std::string& userid) {
+    xml.open("COMPANY");
+    for (const Row& row : db.rows("SELECT c.name, c.recumu, c.recsize, u.kengen, u.spflg, c.bid "
+                                  "FROM company c JOIN users u ON u.cid = c.cid "
+                                  "WHERE c.cid = ? AND u.userid = ?",
+                                  {cid, userid})) {
+        xml.values(companyElements, row);
+    }
+    xml.close("COMPANY");
+}
+
+void writeCameras(XmlWriter& xml, Database& db, const std::string& cid) {
+    xml.open("CAMLIST");
+    const std::string sql = "SELECT " + std::string(cameraColumns) +
+                            " FROM cameras c JOIN stores s ON s.cid = c.cid AND s.bid = c.bid "
+                            "WHERE c.cid = ? ORDER BY s.ordering, s.bid, c.ordering, c.camid";
+    for (const Row& row : db.rows(sql, {cid})) {
+        xml.open("CAM");
+        xml.values(cameraElements, row);
+        writePresets(xml, db, cid, row[3]);
+        xml.close("CAM");
+    }
+    xml.close("CAMLIST");
+}
+
+void writeSelections(XmlWriter& xml, Database& db, const std::string& cid,
+                     const std::string& userid) {
+    xml.open("SELLIST");
+    const std::string sql = "SELECT l.page, l.pos, " + std::string(cameraColumns) +
+                            " FROM selections l"
+                            " JOIN cameras c ON c.cid = l.cid AND c.camid = l.camid"
+                            " JOIN stores s ON s.cid = c.cid AND s.bid = c.bid"
+                            " WHERE l.cid = ? AND l.userid = ? ORDER BY l.page, l.pos";
+    for (const Row& row : db.rows(sql, {cid, userid})) {
+        xml.open("SEL");
+        xml.values(selectionElements, row);
+        writePresets(xml, db, cid, row[5]);
+        xml.close("SEL");
+    }
+    xml.close("SELLIST");
+}
+
+} // namespace
+
+std::string buildLoginDocument(Database& db, const std::string& cid, const std::string& userid) {
+    XmlWriter xml;
+    xml.open("INETINF1");
+    writeCompany(xml, db, cid, userid);
+    writeCameras(xml, db, cid);
+    writeSelections(xml, db, cid, userid);
+    xml.close("INETINF1");
+    return xml.text();
+}
+
+} // namespace demo

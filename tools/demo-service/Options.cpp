@@ -1,0 +1,72 @@
+#include "Options.h"
+
+#include <charconv>
+#include <iostream>
+#include <map>
+#include <string_view>
+
+namespace demo {
+
+const char* const usage =
+    "usage: kanshiro-demo-service --data DIR [--port N] [--write-settings FILE]\n"
+    "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n";
+
+namespace {
+
+const std::map<std::string_view, bool Options::*> flags = {
+    {"--test-hooks", &Options::testHooks},
+    {"--no-ftp", &Options::noFtp},
+};
+
+const std::map<std::string_view, std::filesystem::path Options::*> paths = {
+    {"--data", &Options::dataDir},
+    {"--write-settings", &Options::settingsFile},
+    {"--accounts", &Options::accountsFile},
+};
+
+std::optional<int> portNumber(std::string_view text) {
+    int port = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
+    if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) {
+        return std::nullopt;
+    }
+    return port;
+}
+
+std::nullopt_t invalid(const std::string& reason) {
+    std::cerr << "kanshiro-demo-service: " << reason << '\n' << usage;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    const auto programDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    options.accountsFile = programDir / "accounts.ini";
+    options.seedFile = programDir / "seed.sql";
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (const auto flag = flags.find(name); flag != flags.end()) {
+            options.*flag->second = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            return invalid("unknown option or missing value: " + name);
+        }
+        const std::string value = argv[++i];
+        if (const auto path = paths.find(name); path != paths.end()) {
+            options.*path->second = value;
+        } else if (const auto port = portNumber(value); name == "--port" && port) {
+            options.port = *port;
+        } else {
+            return invalid("unknown option or bad value: " + name + " " + value);
+        }
+    }
+    if (options.dataDir.empty()) {
+        return invalid("--data is required");
+    }
+    return options;
+}
+
+} // namespace demo

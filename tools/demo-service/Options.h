@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace demo {
+
+// The service's command line.
+struct Options {
+    std::filesystem::path dataDir;
+    int port = 0;
+    std::filesystem::path settingsFile; // empty: write none
+    std::filesystem::path accountsFile;
+    std::filesystem::path seedFile;
+    bool testHooks = false;
+    bool noFtp = false;
+};
+
+// Reads the arguments; the data files default to the ones beside the executable. Nothing when
+// the arguments are not valid (the reason went to standard error).
+std::optional<Options> parseOptions(int argc, char** argv);
+
+extern const char* const usage;
+
+} // namespace demo

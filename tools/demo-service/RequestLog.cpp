@@ -1,0 +1,25 @@
+#include "RequestLog.h"
+
+namespace demo {
+
+void RequestLog::add(RecordedRequest request) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(std::move(request));
+}
+
+void RequestLog::clear() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+std::string RequestLog::text() const {
+    std::lock_guard lock(mutex_);
+    std::string text;
+    for (const auto& request : requests_) {
+        text += request.method + '\t' + request.path + '\t' + request.rawQuery + '\t' +
+                request.time + '\n';
+    }
+    return text;
+}
+
+} // namespace demo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// What a request looked like on the wire: path and query exactly as sent, not decoded.
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::string rawQuery;
+    std::string time;
+};
+
+// The record of the requests the service received, for tests to check what the client sent.
+class RequestLog {
+public:
+    void add(RecordedRequest request);
+    void clear();
+    // One request a line: METHOD TAB PATH TAB RAWQUERY TAB TIME.
+    std::string text() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<RecordedRequest> requests_;
+};
+
+} // namespace demo

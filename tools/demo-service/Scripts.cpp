@@ -1,0 +1,101 @@
+#include "Scripts.h"
+
+#include "Database.h"
+#include "FileIo.h"
+#include "LoginDocument.h"
+#include "PlainName.h"
+#include "TextCodec.h"
+#include "Timestamp.h"
+
+#include <array>
+#include <utility>
+
+namespace demo {
+namespace {
+
+constexpr std::string_view ok = "OK";
+constexpr std::string_view wrongAccount = "NO会社ＩＤ、ユーザＩＤまたはパスワードが違います。";
+constexpr std::string_view unusableName =
+    "NO会社ＩＤまたはユーザＩＤに使用できない文字があります。";
+constexpr std::string_view emptyPassword = "NO新パスワードが入力されていません。";
+constexpr std::string_view newPasswordsDiffer = "NO新パスワードが一致しません。";
+constexpr std::string_view samePassword = "NO新パスワードが現在のパスワードと同じです。";
+constexpr std::string_view unknownScript = "NO未対応の処理です。";
+
+// A missing value counts as empty, as the service's scripts always did.
+std::string param(const ScriptParams& params, const std::string& key) {
+    const auto found = params.find(key);
+    return found == params.end() ? std::string() : found->second;
+}
+
+} // namespace
+
+Scripts::Scripts(Database& db, std::filesystem::path xmlDir)
+    : db_(db), xmlDir_(std::move(xmlDir)) {}
+
+std::string Scripts::run(const std::string& name, const ScriptParams& params) {
+    using Handler = std::string (Scripts::*)(const ScriptParams&);
+    static constexpr std::array<std::pair<std::string_view, Handler>, 3> handlers = {{
+        {"LoginChkNew1", &Scripts::login},
+        {"pwdupd", &Scripts::changePassword},
+        {"LogOut", &Scripts::logout},
+    }};
+    for (const auto& [script, handler] : handlers) {
+        if (script == name) {
+            return (this->*handler)(params);
+        }
+    }
+    return std::string(unknownScript);
+}
+
+bool Scripts::passwordMatches(const std::string& cid, const std::string& userid,
+                              const std::string& password) {
+    return !db_.rows("SELECT 1 FROM users u JOIN company c ON c.cid = u.cid "
+                     "WHERE u.cid = ? AND u.userid = ? AND u.pwd = ?",
+                     {cid, userid, password})
+                .empty();
+}
+
+std::string Scripts::login(const ScriptParams& params) {
+    const std::string cid = param(params, "CID");
+    const std::string userid = param(params, "USERID");
+    if (!passwordMatches(cid, userid, param(params, "PWD"))) {
+        return std::string(wrongAccount);
+    }
+    // The names become a folder and a file name, so they must be plain names.
+    if (!isPlainName(cid) || !isPlainName(userid)) {
+        return std::string(unusableName);
+    }
+    const std::string document = buildLoginDocument(db_, cid, userid);
+    writeFile(xmlDir_ / cid / (userid + "_NO1.xml"), toShiftJis(document));
+    return std::string(ok);
+}
+
+std::string Scripts::changePassword(const ScriptParams& params) {
+    const std::string cid = param(params, "CID");
+    const std::string userid = param(params, "USERID");
+    const std::string current = param(params, "PWD");
+    const std::string next = param(params, "AFTPASS1");
+    if (!passwordMatches(cid, userid, current)) {
+        return std::string(wrongAccount);
+    }
+    if (next.empty()) {
+        return std::string(emptyPassword);
+    }
+    if (next != param(params, "AFTPASS2")) {
+        return std::string(newPasswordsDiffer);
+    }
+    if (next == current) {
+        return std::string(samePassword);
+    }
+    db_.change("UPDATE users SET pwd = ? WHERE cid = ? AND userid = ?", {next, cid, userid});
+    return std::string(ok);
+}
+
+std::string Scripts::logout(const ScriptParams& params) {
+    db_.change("INSERT INTO logouts (cid, userid, time) VALUES (?, ?, ?)",
+               {param(params, "CID"), param(params, "USERID"), currentTimestamp()});
+    return std::string(ok);
+}
+
+} // namespace demo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace demo {
+
+class Database;
+
+// A script's query values, percent-decoded.
+using ScriptParams = std::multimap<std::string, std::string>;
+
+// The service's scripts below /main/: each checks its values against the database, does its
+// work and answers "OK", or "NO" followed by the reason in Japanese.
+class Scripts {
+public:
+    // Login documents are written below xmlDir, one folder per company.
+    Scripts(Database& db, std::filesystem::path xmlDir);
+
+    // The UTF-8 reply of the script with this name (without ".php").
+    std::string run(const std::string& name, const ScriptParams& params);
+
+private:
+    std::string login(const ScriptParams& params);
+    std::string changePassword(const ScriptParams& params);
+    std::string logout(const ScriptParams& params);
+    bool passwordMatches(const std::string& cid, const std::string& userid,
+                         const std::string& password);
+
+    Database& db_;
+    std::filesystem::path xmlDir_;
+};
+
+} // namespace demo

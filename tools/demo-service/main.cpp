@@ -1,0 +1,57 @@
+#include "Accounts.h"
+#include "DataFolder.h"
+#include "Database.h"
+#include "FtpServer.h"
+#include "HttpService.h"
+#include "Options.h"
+#include "SettingsFile.h"
+#include "SignalWatcher.h"
+#include "StopSignal.h"
+
+#include <csignal>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+// Where the client's settings point when the service runs no FTP server: the standard port.
+constexpr int absentFtpPort = 21;
+
+void run(const demo::Options& options) {
+    const demo::DataFolder folder(options.dataDir);
+    const demo::Accounts accounts = demo::readAccounts(options.accountsFile);
+    // Started before the database and the web server exist, so the child holds none of them.
+    std::optional<demo::FtpServer> ftp;
+    if (!options.noFtp) {
+        ftp.emplace(accounts, folder.publicDir(), folder.ftpLogFile());
+    }
+    const auto db = demo::openDatabase(folder, options.seedFile);
+    demo::StopSignal stopSignal;
+    demo::HttpService http(folder, *db, options.testHooks, stopSignal);
+    const int port = http.bind(options.port);
+    if (!options.settingsFile.empty()) {
+        demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,
+                                accounts);
+    }
+    const demo::SignalWatcher watcher([&http] { http.stop(); });
+    std::cout << "ready http://127.0.0.1:" << port << "/" << std::endl;
+    http.listen();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = demo::parseOptions(argc, argv);
+    if (!options) {
+        return 2;
+    }
+    // A client that goes away mid-reply must not end the service.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        run(*options);
+    } catch (const std::exception& e) {
+        std::cerr << "kanshiro-demo-service: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
