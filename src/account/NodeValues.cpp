@@ -1,0 +1,180 @@
+#include "NodeValues.h"
+
+#include "session/RequestChannel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace servicedoc {
+namespace {
+
+bool isText(pugi::xml_node node) {
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+void appendText(pugi::xml_node node, std::string& buffer) {
+    for (const pugi::xml_node child : node.children()) {
+        if (isText(child)) {
+            buffer += child.value();
+        } else {
+            appendText(child, buffer);
+        }
+    }
+}
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameName(const char* nodeName, std::string_view name) {
+    for (const char c : name) {
+        if (*nodeName == '\0' || asciiUpper(*nodeName) != asciiUpper(c)) {
+            return false;
+        }
+        ++nodeName;
+    }
+    return *nodeName == '\0';
+}
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void reportRead(int number, const QString& description) {
+    ReportError(ErrorInfo{number, description});
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+template <typename Int> bool convertInteger(std::string_view text, Int& target) {
+    std::string_view digits = withoutBlanks(text);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
+        reportRead(kNotANumber, QStringLiteral("数値ではありません: \"%1\"").arg(toQString(text)));
+        return false;
+    }
+    std::uint64_t magnitude = 0;
+    const std::errc status =
+        std::from_chars(digits.data(), digits.data() + digits.size(), magnitude).ec;
+    // The negative range reaches one further than the positive one.
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
+    if (status != std::errc() || magnitude > limit) {
+        reportRead(kOverflow, QStringLiteral("数値が範囲外です: \"%1\"").arg(toQString(text)));
+        return false;
+    }
+    const qint64 value = static_cast<qint64>(magnitude);
+    target = static_cast<Int>(negative ? -value : value);
+    return true;
+}
+
+} // namespace
+
+std::string_view textContent(pugi::xml_node node, std::string& buffer) {
+    if (isText(node)) {
+        return node.value();
+    }
+    const pugi::xml_node first = node.first_child();
+    if (isText(first) && !first.next_sibling()) {
+        return first.value();
+    }
+    buffer.clear();
+    appendText(node, buffer);
+    return buffer;
+}
+
+bool toInteger(std::string_view text, qint16& target) {
+    return convertInteger(text, target);
+}
+
+bool toInteger(std::string_view text, qint32& target) {
+    return convertInteger(text, target);
+}
+
+} // namespace servicedoc
+
+using servicedoc::reportRead;
+using servicedoc::sameName;
+using servicedoc::toQString;
+
+NodeValues::NodeValues(pugi::xml_node element) {
+    for (const pugi::xml_node child : element.children()) {
+        const std::string_view name = child.name();
+        const bool seen =
+            std::any_of(m_children.cbegin(), m_children.cend(),
+                        [&](pugi::xml_node kept) { return sameName(kept.name(), name); });
+        if (seen) {
+            reportRead(servicedoc::kDuplicateElement,
+                       QStringLiteral("要素 %1 が重複しています。").arg(toQString(name)));
+            continue;
+        }
+        m_children.append(child);
+    }
+}
+
+pugi::xml_node NodeValues::find(std::string_view name) const {
+    for (const pugi::xml_node child : m_children) {
+        if (sameName(child.name(), name)) {
+            return child;
+        }
+    }
+    reportRead(servicedoc::kElementMissing,
+               QStringLiteral("要素 %1 がありません。").arg(toQString(name)));
+    return {};
+}
+
+void NodeValues::read(std::string_view name, QString& target) const {
+    if (const pugi::xml_node node = find(name)) {
+        std::string buffer;
+        target = toQString(servicedoc::textContent(node, buffer));
+    }
+}
+
+template <typename Int>
+void NodeValues::readInteger(std::string_view name, Int& target, Empty empty) const {
+    const pugi::xml_node node = find(name);
+    if (!node) {
+        return;
+    }
+    std::string buffer;
+    const std::string_view text = servicedoc::textContent(node, buffer);
+    if (text.empty() && empty == Empty::IsZero) {
+        target = 0;
+        return;
+    }
+    servicedoc::toInteger(text, target);
+}
+
+void NodeValues::read(std::string_view name, qint16& target) const {
+    readInteger(name, target, Empty::IsError);
+}
+
+void NodeValues::read(std::string_view name, qint32& target) const {
+    readInteger(name, target, Empty::IsError);
+}
+
+void NodeValues::readEmptyAsZero(std::string_view name, qint16& target) const {
+    readInteger(name, target, Empty::IsZero);
+}
+
+void NodeValues::readEmptyAsZero(std::string_view name, qint32& target) const {
+    readInteger(name, target, Empty::IsZero);
+}

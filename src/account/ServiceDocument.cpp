@@ -1,0 +1,51 @@
+#include "ServiceDocument.h"
+
+#include "platform/HttpTransfer.h"
+#include "platform/TextCodec.h"
+#include "session/RequestChannel.h"
+#include "session/ServiceAddresses.h"
+#include "session/Settings.h"
+
+#include <utility>
+
+bool ServiceDocument::parse(const QByteArray& bytes) {
+    m_document.reset();
+    m_text = textcodec::decodeByDeclaration(bytes).toUtf8();
+    // The default options drop indentation, so children are counted as the service means them.
+    return static_cast<bool>(
+        m_document.load_buffer_inplace(m_text.data(), static_cast<size_t>(m_text.size()),
+                                       pugi::parse_default, pugi::encoding_utf8));
+}
+
+namespace servicedoc {
+
+bool fetch(const QString& kind, QByteArray& bytes) {
+    HttpTransfer inet;
+    // The wait keeps the user interface running; gBusy keeps its commands from starting a
+    // second login or request meanwhile.
+    const bool wasBusy = std::exchange(gBusy, true);
+    const bool received = inet.get(service::documentUrl(gCid, gUserId, kind));
+    gBusy = wasBusy;
+    if (received) {
+        bytes = inet.body();
+    }
+    return received;
+}
+
+pugi::xml_node childAt(pugi::xml_node parent, int position) {
+    pugi::xml_node child = parent.first_child();
+    for (int i = 0; i < position && child; ++i) {
+        child = child.next_sibling();
+    }
+    return child;
+}
+
+pugi::xml_node rowContainer(pugi::xml_node root, const RowLocation& where) {
+    pugi::xml_node container = root;
+    for (int depth = 0; depth < where.containerDepth; ++depth) {
+        container = container.first_child();
+    }
+    return container;
+}
+
+} // namespace servicedoc
