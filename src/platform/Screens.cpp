@@ -1,7 +1,9 @@
 #include "Screens.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHash>
+#include <memory>
 
 namespace screens {
 
@@ -55,6 +57,21 @@ QWidget* switchTo(const QString& name, QWidget* current) {
         current->deleteLater();
     }
     return next;
+}
+
+bool showModal(const QString& name, QWidget* parent) {
+    requestLog().append(name);
+    const auto found = factories().constFind(name);
+    if (found == factories().constEnd()) {
+        return false;
+    }
+    std::unique_ptr<QWidget> screen((*found)());
+    screen->setParent(parent, screen->windowFlags() | Qt::Dialog);
+    screen->setWindowModality(Qt::ApplicationModal);
+    if (auto* dialog = qobject_cast<QDialog*>(screen.get())) {
+        dialog->exec();
+    }
+    return true;
 }
 
 const QStringList& requested() {

@@ -18,7 +18,10 @@ void unregisterAll();
 // Creates and shows the named screen, modeless, then deletes the current one (if any).
 // Returns the new screen, or nullptr when no screen of that name is known.
 QWidget* switchTo(const QString& name, QWidget* current);
-// Every name asked for by switchTo, in order (tests read it).
+// Creates the named screen and runs it modally over parent, then deletes it. Returns false
+// when no screen of that name is known.
+bool showModal(const QString& name, QWidget* parent);
+// Every name asked for by switchTo and showModal, in order (tests read it).
 const QStringList& requested();
 void clearRequested();
 

@@ -1,0 +1,69 @@
+#include "Widgets.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QProxyStyle>
+
+namespace widgets {
+
+namespace {
+
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) {
+            return '*';
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+class KeyUpFilter : public QObject {
+public:
+    KeyUpFilter(QObject* parent, std::function<void()> handler)
+        : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease) {
+            m_handler();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void setupCodeField(QLineEdit* field, int maxLength) {
+    field->setMaxLength(maxLength);
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    field->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
+}
+
+void setupPasswordField(QLineEdit* field, int maxLength) {
+    static StarPasswordStyle* style = new StarPasswordStyle;
+    setupCodeField(field, maxLength);
+    field->setEchoMode(QLineEdit::Password);
+    field->setStyle(style);
+}
+
+void onKeyUp(QWidget* widget, std::function<void()> handler) {
+    widget->installEventFilter(new KeyUpFilter(widget, std::move(handler)));
+}
+
+} // namespace widgets

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+
+// Small widget behaviours the screens share.
+namespace widgets {
+
+// A label that acts as a command when clicked.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ClickableLabel(const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A text box for IDs and passwords: a length limit and no input method (no composition of
+// Japanese text); a password box shows each character as "*".
+void setupCodeField(QLineEdit* field, int maxLength);
+void setupPasswordField(QLineEdit* field, int maxLength);
+
+// Runs handler whenever a key is released in the widget.
+void onKeyUp(QWidget* widget, std::function<void()> handler);
+
+} // namespace widgets

@@ -1,0 +1,19 @@
+#include "LoadLogo.h"
+
+#include "platform/ProgramServices.h"
+
+#include <QFile>
+#include <QPixmap>
+
+std::optional<ErrorInfo> LoadLogo(QLabel* logoImage) {
+    const QString path = program::programPath(QStringLiteral("logo.jpg"));
+    if (!QFile::exists(path)) {
+        return ErrorInfo{53, QStringLiteral("ファイルが見つかりません。: ") + path};
+    }
+    QPixmap picture;
+    if (!picture.load(path)) {
+        return ErrorInfo{481, QStringLiteral("ピクチャが不正です。: ") + path};
+    }
+    logoImage->setPixmap(picture);
+    return std::nullopt;
+}

@@ -1,0 +1,43 @@
+#include "Logout.h"
+
+#include "RequestChannel.h"
+#include "ServiceAddresses.h"
+#include "Settings.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
+namespace {
+
+// Deletes every file of the folder; a file that cannot be deleted is reported and skipped.
+void emptyFolder(const QString& path) {
+    QDir folder(path);
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(folder.filePath(name));
+        if (!file.remove()) {
+            ReportError(
+                {file.error(), file.errorString() + QStringLiteral(": ") + file.fileName()});
+        }
+    }
+}
+
+} // namespace
+
+void LogoutAndExit(HttpTransfer& inet, QWidget* form) {
+    const auto answer =
+        dialogs::msgBox(QStringLiteral("ログアウトしてアプリケーションを終了しますか？"),
+                        dialogs::Buttons::YesNo, dialogs::Icon::Question, gAppName);
+    if (answer != dialogs::Answer::Yes) {
+        return;
+    }
+    form->setWindowTitle(gAppName + QStringLiteral(" Client アプリケーションの終了中 "));
+    emptyFolder(htmlDir());
+    emptyFolder(xmlDir());
+    if (SendRequest(inet, service::logoutUrl(gCid, gUserId))) {
+        QCoreApplication::processEvents();
+    }
+    program::endProgram();
+}

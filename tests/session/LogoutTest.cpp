@@ -1,0 +1,100 @@
+#include "session/Logout.h"
+#include "DemoService.h"
+#include "ProgramFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/HttpTransfer.h"
+#include "platform/ProgramServices.h"
+#include "session/RequestChannel.h"
+#include "session/Settings.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::DemoService;
+using testsupport::ProgramFolder;
+
+struct ProgramEnded {};
+
+class LogoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { demo = new DemoService({"--no-ftp"}); }
+    static void TearDownTestSuite() { delete demo; }
+
+    void SetUp() override {
+        ASSERT_TRUE(demo->isReady());
+        demo->clearRequests();
+        gServerHome = demo->baseUrl();
+        gAppName = QStringLiteral("Kanshiro");
+        gCid = QStringLiteral("VQR1000000001");
+        gUserId = QStringLiteral("admin1");
+        QDir(folder.path()).mkpath("html");
+        QDir(folder.path()).mkpath("xml/VQR1000000001");
+        folder.write("html/C01_LIVE.html", "<html/>");
+        folder.write("xml/admin1_NO1.xml", "<a/>");
+        folder.write("Inet.ini", "[SYSTEM]\nCID=VQR1000000001\n");
+        form.setWindowTitle(QStringLiteral("Kanshiro"));
+        program::setEndHook([] { throw ProgramEnded{}; });
+    }
+    void TearDown() override { program::setEndHook({}); }
+
+    QStringList files(const QString& sub) const {
+        return QDir(folder.filePath(sub)).entryList(QDir::Files);
+    }
+
+    static DemoService* demo;
+    ProgramFolder folder;
+    dialogs::Script script;
+    HttpTransfer inet;
+    QWidget form;
+};
+
+DemoService* LogoutTest::demo = nullptr;
+
+TEST_F(LogoutTest, NoLeavesEverythingAsItWas) {
+    LogoutAndExit(inet, &form); // unscripted question: No
+    ASSERT_EQ(script.boxes.size(), 1);
+    EXPECT_EQ(script.boxes[0].text, "ログアウトしてアプリケーションを終了しますか？");
+    EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Question);
+    EXPECT_EQ(script.boxes[0].buttons, dialogs::Buttons::YesNo);
+    EXPECT_EQ(form.windowTitle(), "Kanshiro");
+    EXPECT_EQ(files("html"), QStringList({"C01_LIVE.html"}));
+    EXPECT_EQ(files("xml"), QStringList({"admin1_NO1.xml"}));
+    EXPECT_TRUE(demo->requests().isEmpty());
+}
+
+TEST_F(LogoutTest, YesEmptiesTheFoldersTellsTheServiceAndEnds) {
+    script.answerNext(dialogs::Answer::Yes);
+    EXPECT_THROW(LogoutAndExit(inet, &form), ProgramEnded);
+    EXPECT_EQ(form.windowTitle(), "Kanshiro Client アプリケーションの終了中 ");
+    EXPECT_TRUE(files("html").isEmpty());
+    EXPECT_TRUE(files("xml").isEmpty());
+    EXPECT_TRUE(QDir(folder.filePath("xml/VQR1000000001")).exists()); // only files go
+    const auto sent = demo->requests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].path, "/main/LogOut.php");
+    EXPECT_EQ(sent[0].query, "CID=VQR1000000001&USERID=admin1");
+    EXPECT_EQ(demo->query("SELECT cid, userid FROM logouts"),
+              QList<QStringList>({{"VQR1000000001", "admin1"}}));
+    EXPECT_EQ(folder.read("Inet.ini"), "[SYSTEM]\r\nCID=VQR1000000001\r\n");
+    EXPECT_EQ(script.boxes.size(), 1);
+}
+
+TEST_F(LogoutTest, AnUnreachableServerIsShownAndTheProgramStillEnds) {
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    gServerHome = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+    closed.close();
+    script.answerNext(dialogs::Answer::Yes);
+    EXPECT_THROW(LogoutAndExit(inet, &form), ProgramEnded);
+    ASSERT_EQ(script.boxes.size(), 3);
+    EXPECT_TRUE(script.boxes[1].text.startsWith("エラー発生\r\n"));
+    EXPECT_EQ(script.boxes[2].text, "");
+    EXPECT_TRUE(files("html").isEmpty());
+    EXPECT_FALSE(gBusy);
+}
+
+} // namespace

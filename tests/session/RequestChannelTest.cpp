@@ -1,0 +1,209 @@
+#include "session/RequestChannel.h"
+#include "DemoService.h"
+#include "platform/Dialogs.h"
+#include "platform/HttpTransfer.h"
+#include "session/Settings.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::DemoFault;
+using testsupport::DemoService;
+
+const QString kProbe = QStringLiteral("/main/probe.php");
+
+// A loopback address where nothing listens.
+QString refusedUrl() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1/main/probe.php?A=1").arg(port);
+}
+
+class RequestChannelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { demo = new DemoService({"--no-ftp"}); }
+    static void TearDownTestSuite() { delete demo; }
+
+    void SetUp() override {
+        ASSERT_TRUE(demo->isReady());
+        demo->clearFaults();
+        demo->clearRequests();
+        gAppName = QStringLiteral("Kanshiro");
+        gKengen = 0;
+    }
+    void TearDown() override {
+        HttpTransfer::setTimeouts(HttpTransfer::kDefaultConnectTimeoutMs,
+                                  HttpTransfer::kDefaultStallTimeoutMs);
+    }
+
+    QString probeUrl() const { return demo->baseUrl() + QStringLiteral("main/probe.php?A=1"); }
+    void reply(const QByteArray& body, bool raw = false) {
+        DemoFault fault;
+        fault.body = body;
+        fault.raw = raw;
+        demo->setFault(kProbe, fault);
+    }
+
+    static DemoService* demo;
+    HttpTransfer inet;
+    dialogs::Script script;
+};
+
+DemoService* RequestChannelTest::demo = nullptr;
+
+TEST_F(RequestChannelTest, ReplyRule) {
+    const struct {
+        QString body;
+        bool success;
+        QString shown; // the refusal box's text
+    } cases[] = {
+        {"OK", true, {}},
+        {"xxOKyy", true, {}},
+        {"NOK", false, "K"},           // begins with NO: a refusal
+        {"NO在庫OK", false, "在庫OK"}, // a reason containing OK stays a refusal
+        {"ok", false, "k"},            // only capital OK counts
+        {"ERR", false, "RR"},          // no NO: from the second character on
+        {"  NOパスワードが違います。 \r\n", false, "パスワードが違います。"},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        reply(c.body.toUtf8());
+        script.boxes.clear();
+        QString raw = QStringLiteral("unchanged");
+        EXPECT_EQ(SendRequestReply(inet, probeUrl(), raw), c.success);
+        EXPECT_FALSE(gBusy);
+        EXPECT_EQ(raw, c.body);
+        if (c.success) {
+            EXPECT_TRUE(script.boxes.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(script.boxes.size(), 1);
+        EXPECT_EQ(script.boxes[0].text, c.shown);
+        EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
+        EXPECT_EQ(script.boxes[0].buttons, dialogs::Buttons::OkCancel);
+        EXPECT_EQ(script.boxes[0].title, "Kanshiro");
+    }
+}
+
+TEST_F(RequestChannelTest, TransferFailuresAreReportedThenRefused) {
+    DemoFault cut;
+    cut.cut = true;
+    demo->setFault(kProbe, cut);
+    DemoFault missing;
+    missing.status = 500;
+    demo->setFault(QStringLiteral("/main/broken.php"), missing);
+    const QString urls[] = {refusedUrl(), probeUrl(),
+                            demo->baseUrl() + QStringLiteral("main/broken.php?A=1")};
+    for (const QString& url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        script.boxes.clear();
+        QString raw = QStringLiteral("unchanged");
+        EXPECT_FALSE(SendRequestReply(inet, url, raw));
+        EXPECT_FALSE(gBusy);
+        EXPECT_EQ(raw, "unchanged");
+        ASSERT_EQ(script.boxes.size(), 2);
+        EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n"));
+        EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
+        EXPECT_EQ(script.boxes[1].text, "");
+        EXPECT_EQ(script.boxes[1].buttons, dialogs::Buttons::OkCancel);
+    }
+}
+
+TEST_F(RequestChannelTest, AHungServerEndsInATimeOutAndBusyIsSetOnlyMeanwhile) {
+    HttpTransfer::setTimeouts(2000, 300);
+    DemoFault slow;
+    slow.body = "OK";
+    slow.delayMs = 3000;
+    demo->setFault(kProbe, slow);
+    bool busyWhileWaiting = false;
+    QTimer::singleShot(100, &inet, [&] { busyWhileWaiting = gBusy; });
+    EXPECT_FALSE(SendRequest(inet, probeUrl()));
+    EXPECT_TRUE(busyWhileWaiting);
+    EXPECT_FALSE(gBusy);
+    ASSERT_EQ(script.boxes.size(), 2);
+    EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n"));
+}
+
+TEST_F(RequestChannelTest, FetchProceduresHandBackTheRawBody) {
+    reply("V126\r\n");
+    EXPECT_EQ(FetchText(inet, probeUrl()), "V126\r\n");
+    QString body;
+    EXPECT_TRUE(FetchReply(inet, probeUrl(), body));
+    EXPECT_EQ(body, "V126\r\n");
+    EXPECT_TRUE(script.boxes.isEmpty());
+
+    EXPECT_EQ(FetchText(inet, refusedUrl()), "");
+    EXPECT_TRUE(FetchReply(inet, refusedUrl(), body));
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(script.boxes.size(), 2); // each failure reported once, nothing else shown
+    EXPECT_FALSE(gBusy);
+}
+
+TEST_F(RequestChannelTest, CameraCommandsNeedTheRights) {
+    gKengen = 3;
+    EXPECT_FALSE(SendCameraCommand(inet, probeUrl()));
+    EXPECT_TRUE(demo->requests().isEmpty());
+
+    gKengen = 0;
+    EXPECT_TRUE(SendCameraCommand(inet, probeUrl()));
+    ASSERT_EQ(demo->requests().size(), 1);
+    EXPECT_EQ(demo->requests()[0].path, kProbe);
+    EXPECT_TRUE(script.boxes.isEmpty());
+
+    EXPECT_TRUE(SendCameraCommand(inet, refusedUrl())); // a failed transfer is still sent
+    EXPECT_EQ(script.boxes.size(), 1);
+    EXPECT_FALSE(gBusy);
+}
+
+TEST_F(RequestChannelTest, DownloadJpegKeepsOnlyPictures) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("snap.jpg");
+    const QByteArray jpeg = QByteArray::fromHex("ffd8ffe000104a46494600") + QByteArray(300, '\0');
+    reply(jpeg, true);
+    EXPECT_TRUE(DownloadJpeg(inet, probeUrl(), path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), jpeg);
+    saved.close();
+
+    for (const QByteArray& body : {QByteArray("<html>error</html>"), QByteArray()}) {
+        reply(body, true);
+        EXPECT_FALSE(DownloadJpeg(inet, probeUrl(), path));
+        EXPECT_FALSE(QFile::exists(path)) << "the old picture must be gone";
+    }
+    EXPECT_FALSE(DownloadJpeg(inet, refusedUrl(), path));
+    EXPECT_TRUE(script.boxes.isEmpty()); // downloads report nothing
+    EXPECT_FALSE(gBusy);
+}
+
+TEST_F(RequestChannelTest, TheBusyRuleShowsTheBusyMessage) {
+    gBusy = true;
+    EXPECT_TRUE(RefuseWhileBusy());
+    gBusy = false;
+    EXPECT_FALSE(RefuseWhileBusy());
+    ASSERT_EQ(script.boxes.size(), 1);
+    EXPECT_EQ(script.boxes[0].text, "ただいま通信中です。\r\nしばらくたってから再度処理ください。");
+    EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Information);
+}
+
+TEST_F(RequestChannelTest, ErrorReportersNameTheFormAndTheFailure) {
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("Kanshiroログイン"));
+    ReportFormError(&form, {53, QStringLiteral("ファイルが見つかりません。")});
+    ReportError({7, QStringLiteral("メモリ不足")});
+    EXPECT_EQ(script.texts(),
+              QStringList({"Kanshiroログイン:エラー発生\r\n53 ファイルが見つかりません。",
+                           "エラー発生\r\n7 メモリ不足"}));
+    EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
+    EXPECT_EQ(script.boxes[1].title, "Kanshiro");
+}
+
+} // namespace

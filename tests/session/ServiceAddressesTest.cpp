@@ -1,0 +1,92 @@
+#include "session/ServiceAddresses.h"
+#include "session/RequestChannel.h"
+#include "session/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EncodeUri, ValuesStayInsideTheirParameter) {
+    const struct {
+        QString text;
+        const char* encoded;
+    } cases[] = {
+        {QString(), ""},
+        {QStringLiteral("abcXYZ019"), "abcXYZ019"},
+        {QStringLiteral("a b"), "a%20b"},
+        {QStringLiteral("A&B=C"), "A%26B%3DC"},
+        {QStringLiteral("#+?/;"), "%23%2B%3F%2F%3B"},
+        {QStringLiteral("-_.!~*'()"), "-_.!~*'()"},
+        {QStringLiteral("入口"), "%E5%85%A5%E5%8F%A3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeUri(c.text), QLatin1String(c.encoded)) << c.text.toStdString();
+    }
+}
+
+class ServiceAddressesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gServerHome = QStringLiteral("http://127.0.0.1:8080/");
+        gRecHome = QStringLiteral("http://127.0.0.1:8080/recsrv/");
+        gAppDown = QStringLiteral("http://127.0.0.1:8080/download/");
+    }
+};
+
+TEST_F(ServiceAddressesTest, ScriptsCarryTheirParametersInOrder) {
+    const struct {
+        QString url;
+        const char* expected;
+    } cases[] = {
+        {service::loginUrl("VQR1000000001", "admin1", "1234"),
+         "http://127.0.0.1:8080/main/LoginChkNew1.php?CID=VQR1000000001&USERID=admin1&PWD=1234"},
+        {service::loginUrl("VQR1&X=1", "a b", "p=w"),
+         "http://127.0.0.1:8080/main/LoginChkNew1.php?CID=VQR1%26X%3D1&USERID=a%20b&PWD=p%3Dw"},
+        {service::passwordChangeUrl("VQR1", "u", "old", "n1", "n2"),
+         "http://127.0.0.1:8080/main/pwdupd.php?CID=VQR1&USERID=u&PWD=old&AFTPASS1=n1&AFTPASS2=n2"},
+        {service::logoutUrl("VQR1", "u"),
+         "http://127.0.0.1:8080/main/LogOut.php?CID=VQR1&USERID=u"},
+        {service::cameraNameUrl("VQR1", "u", "C01", "入口 & 出口"),
+         "http://127.0.0.1:8080/main/camnmupdnew.php?CID=VQR1&USERID=u&CAMID=C01&CAMNM="
+         "%E5%85%A5%E5%8F%A3%20%26%20%E5%87%BA%E5%8F%A3"},
+        {service::recordingDeleteUrl("VQR1", "u", "C01", "f", "t", "1", {}),
+         "http://127.0.0.1:8080/recsrv/rec/recdel.php?CID=VQR1&USERID=u&CAMID=C01&FRTIME=f&"
+         "TOTIME=t&MODE=1"},
+        {service::recordingDeleteUrl("VQR1", "u", "C01", "f", "t", "2", "3"),
+         "http://127.0.0.1:8080/recsrv/rec/recdel.php?CID=VQR1&USERID=u&CAMID=C01&FRTIME=f&"
+         "TOTIME=t&MODE=2&YOUBI=3"},
+        {service::documentUrl("VQR1", "u", "NO1"), "http://127.0.0.1:8080/xml/VQR1/u_NO1.xml"},
+        {service::documentUrl("VQR1", "../x", "NO1"),
+         "http://127.0.0.1:8080/xml/VQR1/..%2Fx_NO1.xml"},
+        {service::livePageUrl("C01", 1, "L"), "http://127.0.0.1:8080/html/C01/1L.html"},
+        {service::soundPageUrl("C01", "G"), "http://127.0.0.1:8080/html/C01/SOUNDG.html"},
+        {service::termsOfUseUrl(), "http://127.0.0.1:8080/rules.pdf"},
+        {service::versionFileUrl(), "http://127.0.0.1:8080/download/ver.bin"},
+        {service::downloadPageUrl(), "http://127.0.0.1:8080/download/index.html"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.url, QLatin1String(c.expected));
+    }
+}
+
+TEST_F(ServiceAddressesTest, FtpTargetTakesAnOptionalPort) {
+    const struct {
+        const char* server;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1", 21},
+        {"127.0.0.1:2121", "127.0.0.1", 2121},
+        {"localhost:0", "localhost:0", 21},
+        {"localhost:x", "localhost:x", 21},
+    };
+    for (const auto& c : cases) {
+        gServer = QString::fromLatin1(c.server);
+        const auto target = service::ftpTarget("VQR1");
+        EXPECT_EQ(target.host, QLatin1String(c.host)) << c.server;
+        EXPECT_EQ(target.port, c.port) << c.server;
+        EXPECT_EQ(target.folder, "/xml/VQR1");
+    }
+}
+
+} // namespace

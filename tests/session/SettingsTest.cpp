@@ -1,0 +1,110 @@
+#include "session/Settings.h"
+#include "ProgramFolder.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::ProgramFolder;
+
+TEST(ReadIni, MissingOrErrorValuesLeaveTheVariableAsItWas) {
+    ProgramFolder folder;
+    folder.write("Inet.ini", "[SYSTEM]\nA=ERROR\nB=  ERROR  \nC=\nD= value \n");
+    const struct {
+        const char* key;
+        QString expected;
+    } cases[] = {
+        {"A", "before"},      // the word ERROR counts as missing
+        {"B", "before"},      // also with spaces around it
+        {"C", ""},            // an empty value is read as empty
+        {"D", "value"},       // surrounding spaces are not part of the value
+        {"ABSENT", "before"}, // an absent key keeps even a non-empty previous value
+    };
+    for (const auto& c : cases) {
+        QString value = QStringLiteral("before");
+        ReadIni(c.key, kIniSection, iniPath(), value);
+        EXPECT_EQ(value, c.expected) << c.key;
+    }
+    QString untouched = QStringLiteral("kept");
+    ReadIni("A", kIniSection, folder.filePath("none.ini"), untouched);
+    EXPECT_EQ(untouched, "kept");
+}
+
+TEST(WriteIni, CreatesAMissingFileWithOneKey) {
+    ProgramFolder folder;
+    WriteIni("CID", kIniSection, "VQR1000000001", iniPath());
+    EXPECT_EQ(folder.read("Inet.ini"), "[SYSTEM]\r\nCID=VQR1000000001\r\n");
+}
+
+TEST(WriteIni, AFailedWriteIsReportedUnderItsOwnTitle) {
+    ProgramFolder folder;
+    dialogs::Script script;
+    WriteIni("CID", kIniSection, "x", folder.filePath("no/such/Inet.ini"));
+    ASSERT_EQ(script.boxes.size(), 1);
+    EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n"));
+    EXPECT_EQ(script.boxes[0].title, "Iniファイル関連");
+    EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
+}
+
+class RefreshTest : public ::testing::Test {
+protected:
+    void refresh() {
+        RefreshSettingsFile([this](const ErrorInfo& error) { reported.append(error); });
+    }
+    ProgramFolder folder;
+    QList<ErrorInfo> reported;
+};
+
+TEST_F(RefreshTest, MasterCopyReplacesEverythingButCompanyAndRecordingFolder) {
+    folder.write("Inet.ini", "[SYSTEM]\nSERVERHOME=http://127.0.0.9/old/\nCID=VQR1234567890\n"
+                             "LRECDIR=/home/u/rec\nEXTRA=1\n");
+    folder.write("Inet.iniorg", "[SYSTEM]\nSERVERHOME=http://127.0.0.1:8080/\nNAME=Kanshiro\n");
+    refresh();
+    EXPECT_TRUE(reported.isEmpty());
+    EXPECT_EQ(gCid, "VQR1234567890");
+    EXPECT_EQ(gLRecDir, "/home/u/rec");
+    ReadSettings();
+    EXPECT_EQ(gServerHome, "http://127.0.0.1:8080/");
+    EXPECT_EQ(gAppName, "Kanshiro");
+    const QByteArray written = folder.read("Inet.ini");
+    EXPECT_FALSE(written.contains("old")) << written.toStdString();
+    EXPECT_FALSE(written.contains("EXTRA"));
+    EXPECT_TRUE(written.contains("CID=VQR1234567890\r\n"));
+    EXPECT_TRUE(written.contains("LRECDIR=/home/u/rec\r\n"));
+}
+
+TEST_F(RefreshTest, WithoutMasterCopyOnlyTheKeptKeysRemain) {
+    folder.write("Inet.ini", "[SYSTEM]\nSERVERHOME=http://127.0.0.9/\nCID=VQR1\nLRECDIR=/r\n");
+    refresh();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(folder.read("Inet.ini"), "[SYSTEM]\r\nCID=VQR1\r\nLRECDIR=/r\r\n");
+}
+
+TEST_F(RefreshTest, NothingToKeepAndNoMasterCopyLeavesNoFile) {
+    gCid = QStringLiteral("stale");
+    refresh();
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_TRUE(gCid.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath("Inet.ini")));
+}
+
+TEST(ReadSettings, EveryKeyReachesItsGlobal) {
+    ProgramFolder folder;
+    folder.write("Inet.ini", "[SYSTEM]\nSERVERHOME=http://127.0.0.1:1/\nSERVER=127.0.0.1:2121\n"
+                             "RECHOME=http://127.0.0.1:1/recsrv/\nSYSID=VQR\n"
+                             "APPDOWN=http://127.0.0.1:1/download/\nCID=VQR1\nNAME=監視\n"
+                             "LRECDIR=/r\nFTPUSER=fu\nFTPPASS=fp\nCAMADMINUSER=cu\n"
+                             "CAMADMINPASS=cp\n");
+    ReadSettings();
+    const QStringList read = {gServerHome, gServer,      gRecHome,      gSysId,
+                              gAppDown,    gCid,         gAppName,      gLRecDir,
+                              gFtpUser,    gFtpPassword, gCamAdminUser, gCamAdminPassword};
+    EXPECT_EQ(read,
+              QStringList({"http://127.0.0.1:1/", "127.0.0.1:2121", "http://127.0.0.1:1/recsrv/",
+                           "VQR", "http://127.0.0.1:1/download/", "VQR1", "監視", "/r", "fu", "fp",
+                           "cu", "cp"}));
+}
+
+} // namespace
