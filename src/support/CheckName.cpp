@@ -1,0 +1,45 @@
+#include "CheckName.h"
+
+#include "platform/Dialogs.h"
+#include "session/Settings.h"
+
+namespace {
+
+// In the order they are tested: the half-width group, then the full-width and typographic one.
+// The right single quotation mark belongs to the second group twice; testing it once is the
+// same test.
+const QString kForbidden = QStringLiteral("<>:;'\\$\"") + QStringLiteral("：；’￥＄‘“”");
+
+void refuse(const QString& reason) {
+    dialogs::msgBox(reason, dialogs::Buttons::Ok, dialogs::Icon::Critical, gAppName);
+}
+
+// Only half-width spaces count as surrounding space.
+qsizetype lengthWithoutSurroundingSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first) == u' ') {
+        ++first;
+    }
+    while (end > first && text.at(end - 1) == u' ') {
+        --end;
+    }
+    return end - first;
+}
+
+} // namespace
+
+bool CheckName(const QString& text, int maxBytes) {
+    for (const QChar forbidden : kForbidden) {
+        if (text.contains(forbidden)) {
+            refuse(QStringLiteral("名称に") + forbidden + QStringLiteral("が含まれています。"));
+            return false;
+        }
+    }
+    if (2 * lengthWithoutSurroundingSpaces(text) > maxBytes) {
+        refuse(QStringLiteral("名称は") + QString::number(maxBytes / 2) +
+               QStringLiteral("文字以内にしてください。"));
+        return false;
+    }
+    return true;
+}
