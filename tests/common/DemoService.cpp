@@ -1,0 +1,199 @@
+#include "DemoService.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
+#include <sqlite3.h>
+
+namespace testsupport {
+namespace {
+
+constexpr int startDeadlineMs = 30000;
+constexpr int stopDeadlineMs = 10000;
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+SqliteHandle openDatabase(const QString& file, int flags) {
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, flags, nullptr);
+    SqliteHandle handle(db);
+    if (result != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open the demo database " << file.toStdString() << ": "
+                      << sqlite3_errmsg(db);
+        return nullptr;
+    }
+    // The service may be writing at the same moment.
+    sqlite3_busy_timeout(db, 5000);
+    return handle;
+}
+
+QByteArray encoded(const QString& value) {
+    return QUrl::toPercentEncoding(value);
+}
+
+} // namespace
+
+QString startDemoServiceProcess(QProcess& process, const QStringList& args) {
+    const QString program = qEnvironmentVariable("KANSHIRO_DEMO_SERVICE");
+    if (program.isEmpty()) {
+        ADD_FAILURE() << "KANSHIRO_DEMO_SERVICE is not set";
+        return {};
+    }
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, args);
+    const QDeadlineTimer deadline(startDeadlineMs);
+    while (!process.canReadLine() && process.waitForReadyRead(deadline.remainingTime())) {
+    }
+    const QString line = QString::fromUtf8(process.readLine()).trimmed();
+    static const QRegularExpression ready(R"(^ready (http://127\.0\.0\.1:\d+/)$)");
+    const auto match = ready.match(line);
+    if (!match.hasMatch()) {
+        ADD_FAILURE() << "the demo service did not report ready, it said: " << line.toStdString();
+        return {};
+    }
+    return match.captured(1);
+}
+
+void stopDemoServiceProcess(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(stopDeadlineMs)) {
+        ADD_FAILURE() << "the demo service did not stop on SIGTERM";
+        process.kill();
+        process.waitForFinished(stopDeadlineMs);
+    }
+}
+
+DemoService::DemoService(const QStringList& extraArgs) {
+    if (!dir_.isValid()) {
+        ADD_FAILURE() << "no temporary folder for the demo service";
+        return;
+    }
+    baseUrl_ = startDemoServiceProcess(process_, QStringList{"--data", dataDir(), "--port", "0",
+                                                             "--test-hooks", "--write-settings",
+                                                             settingsFile()} +
+                                                     extraArgs);
+    port_ = QUrl(baseUrl_).port(0);
+}
+
+DemoService::~DemoService() {
+    stopDemoServiceProcess(process_);
+}
+
+bool DemoService::isReady() const {
+    return port_ > 0;
+}
+
+QString DemoService::baseUrl() const {
+    return baseUrl_;
+}
+
+QString DemoService::dataDir() const {
+    return dir_.path();
+}
+
+QString DemoService::settingsFile() const {
+    return dir_.filePath("Inet.iniorg");
+}
+
+qint64 DemoService::processId() const {
+    return process_.processId();
+}
+
+QString DemoService::databaseFile() const {
+    return dir_.filePath("demo.sqlite");
+}
+
+QByteArray DemoService::hook(const QString& pathAndQuery) const {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_url_encode(false);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const auto result = client.Get(pathAndQuery.toStdString());
+    if (!result || result->status != 200) {
+        ADD_FAILURE() << "demo service hook " << pathAndQuery.toStdString() << " failed";
+        return {};
+    }
+    return QByteArray::fromStdString(result->body);
+}
+
+QList<DemoRequest> DemoService::requests() const {
+    QList<DemoRequest> requests;
+    const QString text = QString::fromUtf8(hook("/_test/requests"));
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split('\t');
+        if (fields.size() >= 3) {
+            requests.append({fields[0], fields[1], fields[2]});
+        }
+    }
+    return requests;
+}
+
+void DemoService::clearRequests() {
+    hook("/_test/clear");
+}
+
+void DemoService::setFault(const QString& path, const DemoFault& fault) {
+    // Built by concatenation: the encoded values hold "%2F" and the like, which arg() would fill.
+    hook("/_test/fault?path=" + encoded(path) + "&body=" + encoded(fault.body) + "&status=" +
+         QString::number(fault.status) + "&delay_ms=" + QString::number(fault.delayMs) +
+         "&cut=" + (fault.cut ? "1" : "0") + "&raw=" + (fault.raw ? "1" : "0"));
+}
+
+void DemoService::clearFaults() {
+    hook("/_test/faults/clear");
+}
+
+QList<QStringList> DemoService::query(const QString& sql) const {
+    QList<QStringList> rows;
+    const auto db = openDatabase(databaseFile(), SQLITE_OPEN_READONLY);
+    if (!db) {
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.get(), sql.toUtf8().constData(), -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        ADD_FAILURE() << "demo database query failed: " << sqlite3_errmsg(db.get());
+        return rows;
+    }
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        QStringList& row = rows.emplaceBack();
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            row.append(QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column))));
+        }
+    }
+    if (step != SQLITE_DONE) {
+        ADD_FAILURE() << "demo database query failed: " << sqlite3_errmsg(db.get());
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+void DemoService::execute(const QString& sql) const {
+    const auto db = openDatabase(databaseFile(), SQLITE_OPEN_READWRITE);
+    if (db &&
+        sqlite3_exec(db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "demo database change failed: " << sqlite3_errmsg(db.get());
+    }
+}
+
+void DemoService::setVersionText(const QByteArray& text) {
+    QFile file(QDir(dataDir()).filePath("download/ver.bin"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) {
+        ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
+    }
+}
+
+} // namespace testsupport

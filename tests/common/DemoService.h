@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// One request the demo service received; path and query exactly as sent (not decoded).
+struct DemoRequest {
+    QString method;
+    QString path;
+    QString query;
+};
+
+// A made-up answer for one path: body (UTF-8, sent as Shift_JIS unless raw), status, a delay
+// before the answer, or a cut connection.
+struct DemoFault {
+    QString body;
+    int status = 200;
+    int delayMs = 0;
+    bool cut = false;
+    bool raw = false;
+};
+
+// Starts the service binary (KANSHIRO_DEMO_SERVICE) with the arguments and waits for its ready
+// line; returns its base URL "http://127.0.0.1:PORT/", or an empty string (and a test failure)
+// when it did not come up.
+QString startDemoServiceProcess(QProcess& process, const QStringList& args);
+// Stops a service started so: SIGTERM, then waits for it to end.
+void stopDemoServiceProcess(QProcess& process);
+
+// A running kanshiro-demo-service for one test: its own data folder, a free loopback port, test
+// hooks on, and a master settings file pointing at it. Failures to reach it are reported as
+// test failures.
+class DemoService {
+public:
+    // Starts the service (path from KANSHIRO_DEMO_SERVICE) and waits for its ready line.
+    explicit DemoService(const QStringList& extraArgs = {});
+    // Stops it (SIGTERM, wait) and removes its data folder.
+    ~DemoService();
+    DemoService(const DemoService&) = delete;
+    DemoService& operator=(const DemoService&) = delete;
+
+    bool isReady() const;
+    QString baseUrl() const; // "http://127.0.0.1:PORT/"
+    QString dataDir() const;
+    QString settingsFile() const; // the master settings copy it wrote
+    qint64 processId() const;
+
+    QList<DemoRequest> requests() const;
+    void clearRequests();
+    void setFault(const QString& path, const DemoFault& fault);
+    void clearFaults();
+
+    // A read-only look into its database: the text of each column of each row.
+    QList<QStringList> query(const QString& sql) const;
+    // Changes its database, for tests that need odd data.
+    void execute(const QString& sql) const;
+    // Replaces the version text its download area publishes.
+    void setVersionText(const QByteArray& text);
+
+private:
+    QByteArray hook(const QString& pathAndQuery) const;
+    QString databaseFile() const;
+
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString baseUrl_;
+    int port_ = 0;
+};
+
+} // namespace testsupport

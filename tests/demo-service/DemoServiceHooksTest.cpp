@@ -1,0 +1,186 @@
+#include "DemoHttp.h"
+#include "DemoService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QThread>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace demohttp;
+using testsupport::DemoFault;
+using testsupport::DemoRequest;
+using testsupport::DemoService;
+
+namespace {
+
+std::string shiftJis(const QString& text) {
+    QStringEncoder encoder("Shift_JIS");
+    return QByteArray(encoder(text)).toStdString();
+}
+
+bool recorded(const DemoService& service, const QString& path) {
+    for (const DemoRequest& request : service.requests()) {
+        if (request.path == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(DemoServiceRecord, HoldsEveryRequestWithItsQueryAsSent) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    const std::string query = "CID=VQR1000000001&USERID=admin1&PWD=%E6%97%A5+%26x";
+    get(service, "/main/LoginChkNew1.php?" + query);
+    get(service, "/download/ver.bin");
+    get(service, "/nowhere");
+
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/main/LoginChkNew1.php");
+    EXPECT_EQ(requests[0].query, QString::fromStdString(query));
+    EXPECT_EQ(requests[1].path, "/download/ver.bin");
+    EXPECT_EQ(requests[1].query, "");
+    EXPECT_EQ(requests[2].path, "/nowhere");
+
+    service.clearRequests();
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+// --- Faults ------------------------------------------------------------------------------
+
+struct FaultCase {
+    const char* name;
+    QString path;
+    DemoFault fault;
+    int status;
+    std::string body;
+    std::string contentType;
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+class DemoServiceFault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(DemoServiceFault, ReplacesWhatThePathDoesUntilCleared) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    const auto& fault = GetParam();
+    const std::string target = fault.path.toStdString();
+    const Reply normal = get(service, target);
+
+    service.setFault(fault.path, fault.fault);
+    const Reply faulted = get(service, target);
+    EXPECT_EQ(faulted.status, fault.status);
+    EXPECT_EQ(faulted.body, fault.body);
+    EXPECT_EQ(faulted.contentType, fault.contentType);
+    EXPECT_TRUE(recorded(service, fault.path));
+
+    service.clearFaults();
+    const Reply restored = get(service, target);
+    EXPECT_EQ(restored.status, normal.status);
+    EXPECT_EQ(restored.body, normal.body);
+}
+
+const std::string xmlUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><R>日本</R>";
+const char* const sjisText = "text/plain; charset=Shift_JIS";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoServiceFault,
+    testing::Values(
+        FaultCase{"ScriptBody",
+                  "/main/LoginChkNew1.php",
+                  {"NOただいまメンテナンス中です。①"},
+                  200,
+                  shiftJis("NOただいまメンテナンス中です。①"),
+                  sjisText},
+        FaultCase{"VersionStatus", "/download/ver.bin", {"", 503}, 503, "", sjisText},
+        FaultCase{"RawDocument",
+                  "/xml/VQR1000000001/admin1_NO1.xml",
+                  {QString::fromStdString(xmlUtf8), 200, 0, false, true},
+                  200,
+                  xmlUtf8,
+                  "text/xml"},
+        FaultCase{"UnknownPath", "/nowhere.php", {"NO", 500}, 500, "NO", sjisText},
+        FaultCase{"ShortDelay", "/rules.pdf", {"遅延", 200, 100}, 200, shiftJis("遅延"), sjisText}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoServiceFaultKinds, CutDropsTheConnectionWithoutAWholeReply) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    service.setFault("/download/ver.bin", {"V999", 200, 0, true});
+
+    EXPECT_FALSE(get(service, "/download/ver.bin").answered);
+
+    // The client's own HTTP stack must see an error too, not an empty success.
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(
+        network.get(QNetworkRequest(QUrl(service.baseUrl() + "download/ver.bin"))));
+    const QDeadlineTimer deadline(20000);
+    while (!reply->isFinished() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_TRUE(reply->isFinished());
+    EXPECT_NE(reply->error(), QNetworkReply::NoError);
+    EXPECT_TRUE(recorded(service, "/download/ver.bin"));
+}
+
+// A reply held back by a delay comes only after it, and a stopping service does not wait for it.
+TEST(DemoServiceFaultKinds, LongDelayHoldsTheReplyButNotTheShutdown) {
+    auto service = std::make_unique<DemoService>(QStringList{"--no-ftp"});
+    ASSERT_TRUE(service->isReady());
+    service->setFault("/main/LoginChkNew1.php", {"OK", 200, 600000});
+
+    auto pending = std::async(std::launch::async, [base = service->baseUrl()] {
+        return get(base, "/main/LoginChkNew1.php?CID=x");
+    });
+    const QDeadlineTimer deadline(20000);
+    while (!recorded(*service, "/main/LoginChkNew1.php") && !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(recorded(*service, "/main/LoginChkNew1.php"));
+    EXPECT_EQ(pending.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+
+    service.reset();
+    EXPECT_NE(pending.get().body, "OK");
+}
+
+// --- Without test hooks, and across restarts -------------------------------------------------
+
+TEST(DemoServiceRun, OffersNoHooksUnlessAskedAndKeepsDataAcrossRestarts) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QStringList args = {"--data", data.path(), "--no-ftp"};
+    {
+        QProcess process;
+        const QString base = testsupport::startDemoServiceProcess(process, args);
+        ASSERT_FALSE(base.isEmpty());
+        for (const std::string hook : {"/_test/requests", "/_test/fault?path=/rules.pdf&body=x",
+                                       "/_test/clear", "/_test/faults/clear"}) {
+            EXPECT_EQ(get(base, hook).status, 404) << hook;
+        }
+        EXPECT_EQ(get(base, "/main/pwdupd.php?CID=VQR1000000001&USERID=staff1&PWD=5678"
+                            "&AFTPASS1=kept&AFTPASS2=kept")
+                      .body,
+                  "OK");
+        testsupport::stopDemoServiceProcess(process);
+    }
+    QProcess process;
+    const QString base = testsupport::startDemoServiceProcess(process, args);
+    ASSERT_FALSE(base.isEmpty());
+    EXPECT_EQ(get(base, "/main/LoginChkNew1.php?CID=VQR1000000001&USERID=staff1&PWD=kept").body,
+              "OK");
+    testsupport::stopDemoServiceProcess(process);
+}

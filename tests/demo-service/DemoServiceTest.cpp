@@ -1,0 +1,546 @@
+#include "DemoService.h"
+#include "DemoHttp.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <signal.h>
+#include <sstream>
+
+using namespace demohttp;
+using testsupport::DemoService;
+
+namespace {
+
+const QString demoCid = "VQR1000000001";
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The master settings file read the way the client reads it: Shift_JIS, CR LF, section SYSTEM.
+QMap<QString, QString> settingsValues(const DemoService& service) {
+    const QStringList lines =
+        fromShiftJis(fileBytes(service.settingsFile()).toStdString()).split("\r\n");
+    QMap<QString, QString> values;
+    if (lines.value(0) != "[SYSTEM]") {
+        return values;
+    }
+    for (const QString& line : lines.mid(1)) {
+        if (!line.isEmpty()) {
+            values.insert(line.section('=', 0, 0), line.section('=', 1));
+        }
+    }
+    return values;
+}
+
+// An account value of the data file shipped beside the service.
+QString accountValue(const QString& key) {
+    const QDir serviceDir = QFileInfo(qEnvironmentVariable("KANSHIRO_DEMO_SERVICE")).dir();
+    return QSettings(serviceDir.filePath("accounts.ini"), QSettings::IniFormat)
+        .value("ACCOUNTS/" + key)
+        .toString();
+}
+
+// Login documents anywhere below the data folder.
+QStringList loginDocuments(const DemoService& service) {
+    QStringList found;
+    QDirIterator files(service.dataDir(), {"*_NO1.xml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        found.append(files.next());
+    }
+    return found;
+}
+
+// Live (not zombie) processes whose parent is the given process, with their command lines.
+QStringList childCommands(qint64 parent) {
+    QStringList commands;
+    for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+        const QString stat = QString::fromLatin1(fileBytes("/proc/" + pid + "/stat"));
+        const QStringList fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == parent && fields[0] != "Z") {
+            commands.append(QString::fromLocal8Bit(fileBytes("/proc/" + pid + "/cmdline")));
+        }
+    }
+    return commands;
+}
+
+// --- PDF structure -----------------------------------------------------------------------
+
+// Every entry of the cross-reference table points at its object, and the table has the
+// fixed-width lines viewers seek in.
+void expectCrossReferencesMatch(const std::string& pdf) {
+    const size_t startxref = pdf.rfind("startxref\n");
+    ASSERT_NE(startxref, std::string::npos);
+    const size_t xref = std::stoul(pdf.substr(startxref + 10));
+    ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0);
+    std::istringstream table(pdf.substr(xref + 5));
+    int first = -1;
+    int count = 0;
+    table >> first >> count;
+    ASSERT_EQ(first, 0);
+    ASSERT_GT(count, 3);
+    const size_t entries = pdf.find('\n', xref + 5) + 1;
+    EXPECT_EQ(pdf.compare(entries + 20 * count, 7, "trailer"), 0);
+    for (int object = 0; object < count; ++object) {
+        const std::string entry = pdf.substr(entries + 20 * object, 20);
+        if (object == 0) {
+            EXPECT_EQ(entry, "0000000000 65535 f \n");
+            continue;
+        }
+        const std::string header = std::to_string(object) + " 0 obj";
+        EXPECT_EQ(pdf.compare(std::stoul(entry.substr(0, 10)), header.size(), header), 0)
+            << "object " << object;
+    }
+}
+
+void expectStreamLengthsMatch(const std::string& pdf) {
+    static const QRegularExpression stream(R"(/Length (\d+) >>\nstream\n)");
+    auto matches = stream.globalMatch(QString::fromLatin1(pdf.data(), pdf.size()));
+    ASSERT_TRUE(matches.hasNext());
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        const size_t end = match.capturedEnd() + match.captured(1).toULong();
+        EXPECT_EQ(pdf.compare(end, 10, "\nendstream"), 0);
+    }
+}
+
+} // namespace
+
+// --- Start, settings, download area, FTP target ------------------------------------------
+
+TEST(DemoServiceStart, PublishesVersionDownloadPageAndTerms) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    EXPECT_TRUE(
+        QRegularExpression(R"(^http://127\.0\.0\.1:\d+/$)").match(service.baseUrl()).hasMatch());
+
+    EXPECT_EQ(get(service, "/download/ver.bin").body, "V126");
+    service.setVersionText("V200\r\n");
+    EXPECT_EQ(get(service, "/download/ver.bin").body, "V200\r\n");
+
+    const Reply page = get(service, "/download/index.html");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<meta charset=\"UTF-8\">"), std::string::npos);
+    EXPECT_TRUE(QString::fromStdString(page.body).contains("ダウンロード"));
+
+    const Reply terms = get(service, "/rules.pdf");
+    EXPECT_EQ(terms.contentType, "application/pdf");
+    EXPECT_TRUE(terms.body.starts_with("%PDF-1."));
+    EXPECT_TRUE(terms.body.ends_with("%%EOF\n"));
+    expectCrossReferencesMatch(terms.body);
+    expectStreamLengthsMatch(terms.body);
+}
+
+TEST(DemoServiceStart, WritesMasterSettingsPointingAtItself) {
+    DemoService service;
+    ASSERT_TRUE(service.isReady());
+    const QByteArray bytes = fileBytes(service.settingsFile());
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+
+    const auto values = settingsValues(service);
+    const QString home = service.baseUrl();
+    EXPECT_EQ(values.value("SERVERHOME"), home);
+    EXPECT_EQ(values.value("RECHOME"), home + "recsrv/");
+    EXPECT_EQ(values.value("APPDOWN"), home + "download/");
+    EXPECT_EQ(values.value("RECSERVER"), "127.0.0.1");
+    EXPECT_EQ(values.value("SYSID"), "VQR");
+    EXPECT_EQ(values.value("NAME"), "Kanshiro");
+    for (const QString key : {"FTPUSER", "FTPPASS", "CAMADMINUSER", "CAMADMINPASS"}) {
+        EXPECT_FALSE(accountValue(key).isEmpty()) << key.toStdString();
+        EXPECT_EQ(values.value(key), accountValue(key)) << key.toStdString();
+    }
+    const auto server = QRegularExpression(R"(^127\.0\.0\.1:(\d+)$)").match(values.value("SERVER"));
+    ASSERT_TRUE(server.hasMatch());
+    EXPECT_NE(server.captured(1).toInt(), QUrl(home).port());
+}
+
+// An upload to the FTP folder /xml/CID lands where the web server serves /xml/CID.
+TEST(DemoServiceStart, FtpTargetStoresUploadsWhereXmlIsServed) {
+    DemoService service;
+    ASSERT_TRUE(service.isReady());
+    ASSERT_EQ(get(service, loginTarget(demoCid, "admin1", "1234")).body, "OK");
+    const auto values = settingsValues(service);
+    const QString content = "<?xml version=\"1.0\"?><SELECTINF/>";
+
+    QProcess upload;
+    upload.start("/usr/bin/python3",
+                 {"-c",
+                  "import ftplib, io, sys\n"
+                  "ftp = ftplib.FTP()\n"
+                  "ftp.connect('127.0.0.1', int(sys.argv[1]), timeout=20)\n"
+                  "ftp.login(sys.argv[2], sys.argv[3])\n"
+                  "ftp.storbinary('STOR /xml/' + sys.argv[4] + '/admin1_NO2.xml',"
+                  " io.BytesIO(sys.argv[5].encode()))\n"
+                  "ftp.quit()\n",
+                  values.value("SERVER").section(':', 1), values.value("FTPUSER"),
+                  values.value("FTPPASS"), demoCid, content});
+    ASSERT_TRUE(upload.waitForFinished(30000));
+    EXPECT_EQ(upload.exitCode(), 0) << upload.readAllStandardError().toStdString();
+
+    EXPECT_EQ(get(service, "/xml/VQR1000000001/admin1_NO2.xml").body, content.toStdString());
+}
+
+TEST(DemoServiceStart, RunsFtpServerAsItsChildOnlyWhenAsked) {
+    DemoService withFtp;
+    DemoService withoutFtp({"--no-ftp"});
+    ASSERT_TRUE(withFtp.isReady());
+    ASSERT_TRUE(withoutFtp.isReady());
+
+    const QStringList children = childCommands(withFtp.processId());
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_TRUE(children[0].contains("pyftpdlib"));
+
+    EXPECT_TRUE(childCommands(withoutFtp.processId()).isEmpty());
+    EXPECT_EQ(settingsValues(withoutFtp).value("SERVER"), "127.0.0.1:21");
+}
+
+TEST(DemoServiceStart, KilledServiceTakesItsFtpServerAlong) {
+    DemoService service;
+    ASSERT_TRUE(service.isReady());
+    ASSERT_EQ(childCommands(service.processId()).size(), 1);
+
+    // The FTP server is found by its port, since once orphaned it has a different parent.
+    const QString ftpPort = settingsValues(service).value("SERVER").section(':', 1);
+    auto ftpServerAlive = [&] {
+        for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+            const QString stat = QString::fromLatin1(fileBytes("/proc/" + pid + "/stat"));
+            const QString command = QString::fromLocal8Bit(fileBytes("/proc/" + pid + "/cmdline"));
+            if (command.contains("pyftpdlib") && command.contains(ftpPort) &&
+                stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z") {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(ftpServerAlive());
+    ::kill(static_cast<pid_t>(service.processId()), SIGKILL);
+
+    const QDeadlineTimer deadline(10000);
+    while (ftpServerAlive() && !deadline.hasExpired()) {
+        QThread::msleep(20);
+    }
+    EXPECT_FALSE(ftpServerAlive());
+}
+
+// --- Login document ------------------------------------------------------------------------
+
+namespace {
+
+const QStringList companyElements = {"COMPANYNM", "RECUMU", "RECSIZE", "KENGEN", "SPFLG", "BID"};
+const QStringList cameraElements = {"USERBID",     "USERBURL",        "USERBNM",     "USERCAMID",
+                                    "USERCAMUID",  "USERCAMPWD",      "USERCAMNM",   "USERCAMURL",
+                                    "USERCAMGURL", "USERCAMPORT",     "USERCAMTYPE", "USERSOUND",
+                                    "USERRECMODE", "USERRECSTRGSIZE", "PRESETLIST"};
+const QStringList selectionElements = {
+    "SELPAGE",    "SELPOS",    "SELBID",     "SELBURL",        "SELBNM",     "SELCAMID",
+    "SELCAMUID",  "SELCAMPWD", "SELCAMNM",   "SELCAMURL",      "SELCAMGURL", "SELCAMPORT",
+    "SELCAMTYPE", "SELSOUND",  "SELRECMODE", "SELRECSTRGSIZE", "PRESETLIST"};
+
+// The camera's values as its database row states them, in element order (store columns first).
+const QString cameraValuesSql =
+    "SELECT s.bid, s.burl, s.bnm, c.camid, c.uid, c.pwd, c.name, c.url, c.gurl, c.port, c.type, "
+    "c.sound, c.recmode, c.recstrgsize FROM cameras c JOIN stores s ON s.cid = c.cid AND "
+    "s.bid = c.bid WHERE c.cid = 'VQR1000000001' AND c.camid = '%1'";
+
+QList<pugi::xml_node> elements(const pugi::xml_node& parent) {
+    QList<pugi::xml_node> list;
+    for (const auto& child : parent.children()) {
+        if (child.type() == pugi::node_element) {
+            list.append(child);
+        }
+    }
+    return list;
+}
+
+QStringList names(const pugi::xml_node& parent) {
+    QStringList list;
+    for (const auto& child : elements(parent)) {
+        list.append(QString::fromUtf8(child.name()));
+    }
+    return list;
+}
+
+QStringList texts(const pugi::xml_node& parent) {
+    QStringList list;
+    for (const auto& child : elements(parent)) {
+        list.append(QString::fromUtf8(child.text().get()));
+    }
+    return list;
+}
+
+QString value(const pugi::xml_node& record, const char* name) {
+    return QString::fromUtf8(record.child(name).text().get());
+}
+
+QStringList presets(const pugi::xml_node& presetList) {
+    QStringList list;
+    for (const auto& preset : elements(presetList)) {
+        list.append(value(preset, "PRENO") + ":" + value(preset, "PRENM"));
+    }
+    return list;
+}
+
+QStringList storedPresets(const DemoService& service, const QString& camid) {
+    QStringList list;
+    for (const QStringList& row : service.query(
+             "SELECT preno || ':' || prenm FROM presets WHERE cid = 'VQR1000000001' AND camid = '" +
+             camid + "' ORDER BY slot")) {
+        list.append(row[0]);
+    }
+    return list;
+}
+
+// Logs the user in and parses the login document the service wrote.
+void loadLoginDocument(const DemoService& service, const QString& userid, const QString& password,
+                       pugi::xml_document& document) {
+    ASSERT_EQ(get(service, loginTarget(demoCid, userid, password)).body, "OK");
+    const Reply reply = get(service, "/xml/VQR1000000001/" + encoded(userid).append("_NO1.xml"));
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.contentType, "text/xml");
+    ASSERT_TRUE(reply.body.starts_with("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>"));
+    const std::string utf8 = fromShiftJis(reply.body).toStdString();
+    ASSERT_FALSE(utf8.empty()) << "not Shift_JIS";
+    ASSERT_TRUE(
+        document.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8));
+}
+
+} // namespace
+
+TEST(DemoServiceLogin, WritesTheDocumentInTheShapeTheClientReads) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    pugi::xml_document document;
+    ASSERT_NO_FATAL_FAILURE(loadLoginDocument(service, "admin1", "1234", document));
+
+    const pugi::xml_node root = document.document_element();
+    EXPECT_STREQ(root.name(), "INETINF1");
+    const auto sections = elements(root);
+    ASSERT_EQ(sections.size(), 3);
+
+    // The company record, with the rights of the user who logged in.
+    EXPECT_EQ(names(sections[0]), companyElements);
+    EXPECT_EQ(texts(sections[0]), (QStringList{"デモ商事", "1", "100000", "0", "1", "001"}));
+
+    // Every camera, each with its stored values; a store's cameras in one run.
+    const auto cameras = elements(sections[1]);
+    EXPECT_EQ(QString::number(cameras.size()),
+              service.query("SELECT count(*) FROM cameras WHERE cid = 'VQR1000000001'")[0][0]);
+    ASSERT_GE(cameras.size(), 7);
+    QStringList storeRuns;
+    bool hasFivePresets = false;
+    for (const auto& camera : cameras) {
+        const QString camid = value(camera, "USERCAMID");
+        SCOPED_TRACE(camid.toStdString());
+        EXPECT_EQ(names(camera), cameraElements);
+        const QStringList stored = service.query(cameraValuesSql.arg(camid)).value(0);
+        EXPECT_EQ(texts(camera).mid(0, 14), stored);
+        const QStringList cameraPresets = presets(elements(camera).value(14));
+        EXPECT_EQ(cameraPresets, storedPresets(service, camid));
+        hasFivePresets = hasFivePresets || cameraPresets.size() == 5;
+        if (storeRuns.isEmpty() || storeRuns.last() != value(camera, "USERBID")) {
+            storeRuns.append(value(camera, "USERBID"));
+        }
+    }
+    EXPECT_TRUE(hasFivePresets);
+    EXPECT_EQ(storeRuns.size(), QSet<QString>(storeRuns.begin(), storeRuns.end()).size())
+        << storeRuns.join(",").toStdString();
+
+    // The user's layout: page 0 positions 0..5, page 1 positions 0..1, each with its camera.
+    QStringList places;
+    for (const auto& selection : elements(sections[2])) {
+        const QString camid = value(selection, "SELCAMID");
+        SCOPED_TRACE(camid.toStdString());
+        EXPECT_EQ(names(selection), selectionElements);
+        EXPECT_EQ(texts(selection).mid(2, 14), service.query(cameraValuesSql.arg(camid)).value(0));
+        EXPECT_EQ(presets(elements(selection).value(16)), storedPresets(service, camid));
+        places.append(value(selection, "SELPAGE") + "/" + value(selection, "SELPOS"));
+    }
+    EXPECT_EQ(places, (QStringList{"0/0", "0/1", "0/2", "0/3", "0/4", "0/5", "1/0", "1/1"}));
+}
+
+TEST(DemoServiceLogin, DocumentCarriesTheUsersRightsAndEscapedValues) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    const QString oddName = R"(A&B <"x"> 'y' ①)";
+    service.execute("UPDATE cameras SET name = 'A&B <\"x\"> ''y'' ①' WHERE camid = 'C001'");
+    pugi::xml_document document;
+    ASSERT_NO_FATAL_FAILURE(loadLoginDocument(service, "guest1", "0000", document));
+
+    const auto sections = elements(document.document_element());
+    ASSERT_EQ(sections.size(), 3);
+    EXPECT_EQ(value(sections[0], "KENGEN"), "3");
+    EXPECT_EQ(value(sections[0], "SPFLG"), "0");
+    EXPECT_EQ(value(elements(sections[1]).value(0), "USERCAMNM"), oddName);
+    EXPECT_EQ(value(elements(sections[2]).value(0), "SELCAMNM"), oddName);
+}
+
+struct LoginRefusal {
+    const char* name;
+    QString cid;
+    QString userid;
+    QString password;
+};
+
+void PrintTo(const LoginRefusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class DemoServiceLoginRefusal : public testing::TestWithParam<LoginRefusal> {};
+
+TEST_P(DemoServiceLoginRefusal, AnswersNoWithAReasonAndWritesNothing) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    // Names that cannot be file names, stored with a valid password.
+    service.execute("INSERT INTO users (cid, userid, pwd) VALUES ('VQR1000000001', '../up', 'pw'),"
+                    " ('VQR1000000001', 'a\\b', 'pw');"
+                    "INSERT INTO company (cid, name) VALUES ('VQR..', 'x');"
+                    "INSERT INTO users (cid, userid, pwd) VALUES ('VQR..', 'admin1', 'pw');");
+    const auto& refusal = GetParam();
+
+    const QString reply =
+        fromShiftJis(get(service, loginTarget(refusal.cid, refusal.userid, refusal.password)).body);
+    EXPECT_TRUE(reply.startsWith("NO")) << reply.toStdString();
+    EXPECT_GT(reply.size(), 2) << "no reason given";
+    EXPECT_EQ(loginDocuments(service), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoServiceLoginRefusal,
+    testing::Values(LoginRefusal{"WrongPassword", demoCid, "admin1", "4321"},
+                    LoginRefusal{"AnotherUsersPassword", demoCid, "admin1", "5678"},
+                    LoginRefusal{"UnknownUser", demoCid, "nobody", "1234"},
+                    LoginRefusal{"UnknownCompany", "VQR9999999999", "admin1", "1234"},
+                    LoginRefusal{"NothingEntered", "", "", ""},
+                    LoginRefusal{"UserIdLeavingTheFolder", demoCid, "../up", "pw"},
+                    LoginRefusal{"UserIdWithBackslash", demoCid, "a\\b", "pw"},
+                    LoginRefusal{"CompanyIdWithDots", "VQR..", "admin1", "pw"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoServiceLogin, DecodesPercentEncodedValues) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    const QString password = "a&b=c+d #日本%";
+    service.execute("UPDATE users SET pwd = '" + password + "' WHERE userid = 'staff1'");
+
+    EXPECT_EQ(get(service, loginTarget(demoCid, "staff1", password)).body, "OK");
+    EXPECT_EQ(loginDocuments(service).size(), 1);
+}
+
+// --- Password change and logout ----------------------------------------------------------
+
+struct PasswordChange {
+    const char* name;
+    QString current;
+    QString new1;
+    QString new2;
+    bool accepted;
+};
+
+void PrintTo(const PasswordChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class DemoServicePasswordChange : public testing::TestWithParam<PasswordChange> {};
+
+TEST_P(DemoServicePasswordChange, ChangesOnlyAValidNewPassword) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    const auto& change = GetParam();
+
+    const QString reply = fromShiftJis(
+        get(service,
+            "/main/pwdupd.php?CID=VQR1000000001&USERID=staff1&PWD=" + encoded(change.current) +
+                "&AFTPASS1=" + encoded(change.new1) + "&AFTPASS2=" + encoded(change.new2))
+            .body);
+
+    const QString stored =
+        service.query("SELECT pwd FROM users WHERE userid = 'staff1'").value(0).value(0);
+    if (change.accepted) {
+        EXPECT_EQ(reply, "OK");
+        EXPECT_EQ(stored, change.new1);
+        EXPECT_EQ(get(service, loginTarget(demoCid, "staff1", change.new1)).body, "OK");
+    } else {
+        EXPECT_TRUE(reply.startsWith("NO")) << reply.toStdString();
+        EXPECT_GT(reply.size(), 2) << "no reason given";
+        EXPECT_EQ(stored, "5678");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoServicePasswordChange,
+    testing::Values(PasswordChange{"Changed", "5678", "n3w&パス", "n3w&パス", true},
+                    PasswordChange{"WrongCurrent", "5679", "abcd", "abcd", false},
+                    PasswordChange{"NewOnesDiffer", "5678", "abcd", "abce", false},
+                    PasswordChange{"SameAsCurrent", "5678", "5678", "5678", false},
+                    PasswordChange{"EmptyNew", "5678", "", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DemoServiceScripts, LogoutIsRecorded) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    EXPECT_EQ(get(service, "/main/LogOut.php?CID=VQR1000000001&USERID=admin1").body, "OK");
+
+    const auto logouts = service.query("SELECT cid, userid, time FROM logouts");
+    ASSERT_EQ(logouts.size(), 1);
+    EXPECT_EQ(logouts[0].mid(0, 2), (QStringList{demoCid, "admin1"}));
+    EXPECT_FALSE(logouts[0][2].isEmpty());
+}
+
+// --- Paths that are not served -----------------------------------------------------------
+
+struct UnservedPath {
+    const char* name;
+    std::string target;
+    int status;
+};
+
+void PrintTo(const UnservedPath& path, std::ostream* out) {
+    *out << path.name;
+}
+
+class DemoServiceUnservedPath : public testing::TestWithParam<UnservedPath> {};
+
+TEST_P(DemoServiceUnservedPath, IsRefused) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    ASSERT_EQ(get(service, loginTarget(demoCid, "admin1", "1234")).body, "OK");
+    const auto& path = GetParam();
+
+    const Reply reply = get(service, path.target);
+    EXPECT_EQ(reply.status, path.status);
+    EXPECT_EQ(reply.body.find("SQLite"), std::string::npos);
+    if (path.status == 200) {
+        const QString text = fromShiftJis(reply.body);
+        EXPECT_TRUE(text.startsWith("NO")) << text.toStdString();
+        EXPECT_GT(text.size(), 2) << "no reason given";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoServiceUnservedPath,
+    testing::Values(
+        UnservedPath{"UnknownScript", "/main/camnmupdnew.php?CID=VQR1000000001", 200},
+        UnservedPath{"UnknownPath", "/main.html", 404},
+        UnservedPath{"MissingDocument", "/xml/VQR1000000001/staff1_NO1.xml", 404},
+        // The documents are served from <data>/public/xml: two levels up is the database.
+        UnservedPath{"DotDot", "/xml/../../demo.sqlite", 404},
+        UnservedPath{"EncodedDotDot", "/xml/%2e%2e/%2E%2E/demo.sqlite", 404},
+        UnservedPath{"EncodedSlash", "/xml/VQR1000000001/..%2f..%2f..%2fdemo.sqlite", 404},
+        UnservedPath{"NulInName", "/xml/VQR1000000001/admin1_NO1.xml%00", 404},
+        UnservedPath{"DownloadDotDot", "/download/..%2fdemo.sqlite", 404}),
+    [](const auto& info) { return std::string(info.param.name); });
