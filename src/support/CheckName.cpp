@@ -6,8 +6,7 @@
 namespace {
 
 // In the order they are tested: the half-width group, then the full-width and typographic one.
-// The right single quotation mark belongs to the second group twice; testing it once is the
-// same test.
+// ’ stands in the second group once: a second test of it could never refuse anything.
 const QString kForbidden = QStringLiteral("<>:;'\\$\"") + QStringLiteral("：；’￥＄‘“”");
 
 void refuse(const QString& reason) {

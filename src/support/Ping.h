@@ -9,8 +9,8 @@
 // Starts the socket layer. Sockets need no start here, so this always succeeds; it stays for
 // callers that pair it with SocketsCleanup.
 bool SocketsStartup();
-// Releases the socket layer. There is nothing to release here and nothing can fail, so it never
-// shows the cleanup error.
+// Releases the socket layer. There is nothing to release here, so nothing can fail and there is
+// no error to show.
 void SocketsCleanup();
 
 // 0 when address answered an echo carrying "ECHO ME!" within 500 ms; -1 when address is not a
