@@ -24,10 +24,6 @@ void appendText(pugi::xml_node node, std::string& buffer) {
     }
 }
 
-char asciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool sameName(const char* nodeName, std::string_view name) {
     for (const char c : name) {
         if (*nodeName == '\0' || asciiUpper(*nodeName) != asciiUpper(c)) {
@@ -60,7 +56,8 @@ std::string_view withoutBlanks(std::string_view text) {
     return text;
 }
 
-template <typename Int> bool convertInteger(std::string_view text, Int& target) {
+template <typename Int>
+bool convertInteger(std::string_view name, std::string_view text, Int& target) {
     std::string_view digits = withoutBlanks(text);
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -68,7 +65,8 @@ template <typename Int> bool convertInteger(std::string_view text, Int& target) 
     }
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
-        reportRead(kNotANumber, QStringLiteral("数値ではありません: \"%1\"").arg(toQString(text)));
+        reportRead(kNotANumber, QStringLiteral("要素 %1 の値 \"%2\" は数値ではありません。")
+                                    .arg(toQString(name), toQString(text)));
         return false;
     }
     std::uint64_t magnitude = 0;
@@ -78,7 +76,8 @@ template <typename Int> bool convertInteger(std::string_view text, Int& target) 
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
     if (status != std::errc() || magnitude > limit) {
-        reportRead(kOverflow, QStringLiteral("数値が範囲外です: \"%1\"").arg(toQString(text)));
+        reportRead(kOverflow, QStringLiteral("要素 %1 の値 \"%2\" は範囲外です。")
+                                  .arg(toQString(name), toQString(text)));
         return false;
     }
     const qint64 value = static_cast<qint64>(magnitude);
@@ -101,16 +100,17 @@ std::string_view textContent(pugi::xml_node node, std::string& buffer) {
     return buffer;
 }
 
-bool toInteger(std::string_view text, qint16& target) {
-    return convertInteger(text, target);
+bool toInteger(std::string_view name, std::string_view text, qint16& target) {
+    return convertInteger(name, text, target);
 }
 
-bool toInteger(std::string_view text, qint32& target) {
-    return convertInteger(text, target);
+bool toInteger(std::string_view name, std::string_view text, qint32& target) {
+    return convertInteger(name, text, target);
 }
 
 } // namespace servicedoc
 
+using servicedoc::nameKey;
 using servicedoc::reportRead;
 using servicedoc::sameName;
 using servicedoc::toQString;
@@ -118,38 +118,42 @@ using servicedoc::toQString;
 NodeValues::NodeValues(pugi::xml_node element) {
     for (const pugi::xml_node child : element.children()) {
         const std::string_view name = child.name();
-        const bool seen =
-            std::any_of(m_children.cbegin(), m_children.cend(),
-                        [&](pugi::xml_node kept) { return sameName(kept.name(), name); });
-        if (seen) {
+        const quint32 key = nameKey(name);
+        if (match(key, name)) {
             reportRead(servicedoc::kDuplicateElement,
                        QStringLiteral("要素 %1 が重複しています。").arg(toQString(name)));
             continue;
         }
-        m_children.append(child);
+        m_children.append({key, child});
     }
 }
 
-pugi::xml_node NodeValues::find(std::string_view name) const {
-    for (const pugi::xml_node child : m_children) {
-        if (sameName(child.name(), name)) {
-            return child;
+const NodeValues::Child* NodeValues::match(quint32 key, std::string_view name) const {
+    for (const Child& child : m_children) {
+        if (child.key == key && sameName(child.node.name(), name)) {
+            return &child;
         }
     }
+    return nullptr;
+}
+
+pugi::xml_node NodeValues::find(Name name) const {
+    if (const Child* child = match(name.key, name.text)) {
+        return child->node;
+    }
     reportRead(servicedoc::kElementMissing,
-               QStringLiteral("要素 %1 がありません。").arg(toQString(name)));
+               QStringLiteral("要素 %1 がありません。").arg(toQString(name.text)));
     return {};
 }
 
-void NodeValues::read(std::string_view name, QString& target) const {
+void NodeValues::read(Name name, QString& target) const {
     if (const pugi::xml_node node = find(name)) {
         std::string buffer;
         target = toQString(servicedoc::textContent(node, buffer));
     }
 }
 
-template <typename Int>
-void NodeValues::readInteger(std::string_view name, Int& target, Empty empty) const {
+template <typename Int> void NodeValues::readInteger(Name name, Int& target, Empty empty) const {
     const pugi::xml_node node = find(name);
     if (!node) {
         return;
@@ -160,21 +164,21 @@ void NodeValues::readInteger(std::string_view name, Int& target, Empty empty) co
         target = 0;
         return;
     }
-    servicedoc::toInteger(text, target);
+    servicedoc::toInteger(name.text, text, target);
 }
 
-void NodeValues::read(std::string_view name, qint16& target) const {
+void NodeValues::read(Name name, qint16& target) const {
     readInteger(name, target, Empty::IsError);
 }
 
-void NodeValues::read(std::string_view name, qint32& target) const {
+void NodeValues::read(Name name, qint32& target) const {
     readInteger(name, target, Empty::IsError);
 }
 
-void NodeValues::readEmptyAsZero(std::string_view name, qint16& target) const {
+void NodeValues::readEmptyAsZero(Name name, qint16& target) const {
     readInteger(name, target, Empty::IsZero);
 }
 
-void NodeValues::readEmptyAsZero(std::string_view name, qint32& target) const {
+void NodeValues::readEmptyAsZero(Name name, qint32& target) const {
     readInteger(name, target, Empty::IsZero);
 }

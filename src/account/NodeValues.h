@@ -23,36 +23,64 @@ inline constexpr int kDuplicateElement = 457;
 // all its descendants joined in buffer (which then backs the view).
 std::string_view textContent(pugi::xml_node node, std::string& buffer);
 
-// Converts decimal text (optional sign, blanks around it allowed) into target. Empty,
-// non-numeric or out-of-range text is reported and target keeps its value.
-bool toInteger(std::string_view text, qint16& target);
-bool toInteger(std::string_view text, qint32& target);
+// Converts the decimal text of the element name (optional sign, blanks around it allowed) into
+// target. Empty, non-numeric or out-of-range text is reported and target keeps its value.
+bool toInteger(std::string_view name, std::string_view text, qint16& target);
+bool toInteger(std::string_view name, std::string_view text, qint32& target);
+
+// Element names match without regard to the case of ASCII letters (the service's names are
+// ASCII). The key is FNV-1a over the name in upper case, equal for names that match, so a
+// lookup mostly compares two numbers.
+constexpr char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr quint32 nameKey(std::string_view name) {
+    quint32 key = 2166136261u;
+    for (const char c : name) {
+        key = (key ^ static_cast<unsigned char>(asciiUpper(c))) * 16777619u;
+    }
+    return key;
+}
+
+// The name of a value element as a reader writes it; its key is worked out when compiling.
+struct ElementName {
+    consteval ElementName(const char* name) : text(name), key(nameKey(text)) {}
+    std::string_view text;
+    quint32 key;
+};
 
 } // namespace servicedoc
 
-// The values of a row: each child's text under the child's name. Names are matched without
-// regard to the case of ASCII letters (the service's element names are ASCII). A name that
-// occurs twice is reported once the row is taken and only its first occurrence counts.
+// The values of a row: each child's text under the child's name. A name that occurs twice is
+// reported when the row is taken, and only its first occurrence counts.
 class NodeValues {
 public:
+    using Name = servicedoc::ElementName;
+
     explicit NodeValues(pugi::xml_node element);
 
     // The child of that name; a null node after reporting that the row has none.
-    pugi::xml_node find(std::string_view name) const;
+    pugi::xml_node find(Name name) const;
 
     // Copies the named value into target. A missing name, or for integers text that does not
     // convert, is reported and target keeps its value.
-    void read(std::string_view name, QString& target) const;
-    void read(std::string_view name, qint16& target) const;
-    void read(std::string_view name, qint32& target) const;
+    void read(Name name, QString& target) const;
+    void read(Name name, qint16& target) const;
+    void read(Name name, qint32& target) const;
     // As read, except that empty text sets target to 0 without an error.
-    void readEmptyAsZero(std::string_view name, qint16& target) const;
-    void readEmptyAsZero(std::string_view name, qint32& target) const;
+    void readEmptyAsZero(Name name, qint16& target) const;
+    void readEmptyAsZero(Name name, qint32& target) const;
 
 private:
     enum class Empty { IsError, IsZero };
-    template <typename Int> void readInteger(std::string_view name, Int& target, Empty empty) const;
+    template <typename Int> void readInteger(Name name, Int& target, Empty empty) const;
+
+    struct Child {
+        quint32 key;
+        pugi::xml_node node;
+    };
+    const Child* match(quint32 key, std::string_view name) const;
 
     // Rows hold about twenty values; larger ones spill to the heap.
-    QVarLengthArray<pugi::xml_node, 24> m_children;
+    QVarLengthArray<Child, 24> m_children;
 };

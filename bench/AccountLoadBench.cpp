@@ -1,0 +1,166 @@
+// The login data load and the flat camera lists, against a bare parse of the same bytes.
+#include "account/CameraLists.h"
+#include "account/ServiceDocument.h"
+#include "account/SessionModel.h"
+#include "platform/Dialogs.h"
+#include "platform/TextCodec.h"
+
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <pugixml.hpp>
+
+namespace {
+
+constexpr int kStores = 100;
+constexpr int kCamerasPerStore = 10;
+constexpr int kPages = 20;
+constexpr int kPositions = 16;
+
+QString value(const char* name, const QString& text) {
+    return QStringLiteral("<%1>%2</%1>\r\n").arg(QLatin1String(name), text);
+}
+
+QString presetList(int camera) {
+    QString xml = QStringLiteral("<PRESETLIST>\r\n");
+    for (int slot = 1; slot <= PresetSlots::kCount; ++slot) {
+        xml += QStringLiteral("<PRESET>\r\n") + value("PRENO", QString::number(slot)) +
+               value("PRENM", QStringLiteral("カメラ%1のプリセット%2").arg(camera).arg(slot)) +
+               QStringLiteral("</PRESET>\r\n");
+    }
+    return xml + QStringLiteral("</PRESETLIST>\r\n");
+}
+
+// The camera's values after its store, as camera rows and selection rows carry them.
+QString cameraValues(const char* prefix, int camera) {
+    const int store = camera / kCamerasPerStore;
+    const auto name = [prefix](const char* field) { return QByteArray(prefix) + field; };
+    return value(name("BID"), QStringLiteral("%1").arg(store, 3, 10, QLatin1Char('0'))) +
+           value(name("BURL"), QStringLiteral("127.0.0.1")) +
+           value(name("BNM"), QStringLiteral("店舗%1").arg(store)) +
+           value(name("CAMID"), QStringLiteral("C%1").arg(camera, 4, 10, QLatin1Char('0'))) +
+           value(name("CAMUID"), QStringLiteral("view")) +
+           value(name("CAMPWD"), QStringLiteral("pw%1").arg(camera)) +
+           value(name("CAMNM"), QStringLiteral("カメラ%1").arg(camera)) +
+           value(name("CAMURL"), QStringLiteral("127.0.0.1")) +
+           value(name("CAMGURL"), QStringLiteral("127.0.0.1")) +
+           value(name("CAMPORT"), QString::number(18000 + camera)) +
+           value(name("CAMTYPE"), QStringLiteral("BB-HCM")) +
+           value(prefix[0] == 'U' ? "USERSOUND" : "SELSOUND", QString::number(camera % 2)) +
+           value(prefix[0] == 'U' ? "USERRECMODE" : "SELRECMODE",
+                 QString::number(camera % 3 != 0)) +
+           value(prefix[0] == 'U' ? "USERRECSTRGSIZE" : "SELRECSTRGSIZE", QStringLiteral("40000")) +
+           presetList(camera);
+}
+
+// 1,000 cameras in 100 stores, eight presets each, and a full layout of 20 pages of 16
+// positions, in Shift_JIS as the service sends it.
+QByteArray loginDocument() {
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<INETINF1>\r\n"
+                                 "<COMPANY>\r\n") +
+                  value("COMPANYNM", QStringLiteral("デモ商事")) + value("RECUMU", "1") +
+                  value("RECSIZE", "100000") + value("KENGEN", "0") + value("SPFLG", "1") +
+                  value("BID", "001") + QStringLiteral("</COMPANY>\r\n<CAMLIST>\r\n");
+    for (int camera = 0; camera < kStores * kCamerasPerStore; ++camera) {
+        xml += QStringLiteral("<CAM>\r\n") + cameraValues("USER", camera) +
+               QStringLiteral("</CAM>\r\n");
+    }
+    xml += QStringLiteral("</CAMLIST>\r\n<SELLIST>\r\n");
+    for (int page = 0; page < kPages; ++page) {
+        for (int position = 0; position < kPositions; ++position) {
+            xml += QStringLiteral("<SEL>\r\n") + value("SELPAGE", QString::number(page)) +
+                   value("SELPOS", QString::number(position)) +
+                   cameraValues("SEL", page * kPositions + position) + QStringLiteral("</SEL>\r\n");
+        }
+    }
+    xml += QStringLiteral("</SELLIST>\r\n</INETINF1>\r\n");
+    return textcodec::toShiftJis(xml);
+}
+
+const QByteArray& document() {
+    static const QByteArray bytes = loginDocument();
+    return bytes;
+}
+
+void BM_BareParse(benchmark::State& state) {
+    for (auto _ : state) {
+        pugi::xml_document parsed;
+        benchmark::DoNotOptimize(
+            parsed.load_buffer(document().constData(), static_cast<size_t>(document().size())));
+    }
+    state.SetBytesProcessed(state.iterations() * document().size());
+}
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond);
+
+// The decoding and parsing part of the load, to tell it from the walk over the rows.
+void BM_DocumentParse(benchmark::State& state) {
+    for (auto _ : state) {
+        ServiceDocument parsed;
+        benchmark::DoNotOptimize(parsed.parse(document()));
+    }
+    state.SetBytesProcessed(state.iterations() * document().size());
+}
+BENCHMARK(BM_DocumentParse)->Unit(benchmark::kMillisecond);
+
+void BM_LoginLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadLoginDocument(document()));
+        BuildCameraLists();
+    }
+    state.SetBytesProcessed(state.iterations() * document().size());
+}
+BENCHMARK(BM_LoginLoad)->Unit(benchmark::kMillisecond);
+
+// Prints as usual, and at the end the load's CPU time as a multiple of the bare parse's (the
+// median when repetitions are asked for).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
+                m_cpuTime[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto parse = m_cpuTime.find("BM_BareParse");
+        const auto load = m_cpuTime.find("BM_LoginLoad");
+        if (parse != m_cpuTime.end() && load != m_cpuTime.end()) {
+            std::printf("document %lld bytes; login load / bare parse = %.2f\n",
+                        static_cast<long long>(document().size()), load->second / parse->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_cpuTime;
+};
+
+// The generated document must load completely and without a single error box.
+bool documentLoadsCleanly(const dialogs::Script& script) {
+    const bool loaded = LoadLoginDocument(document());
+    BuildCameraLists();
+    return loaded && gStores.size() == kStores && gCamId.size() == kStores * kCamerasPerStore &&
+           gSelTable.size() == kPages * kPositions && script.boxes.isEmpty();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    const dialogs::Script script; // errors are recorded, never shown
+    if (!documentLoadsCleanly(script)) {
+        std::fprintf(stderr, "the generated document does not load cleanly\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return script.boxes.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,187 @@
+#include "AccountFixtures.h"
+#include "DemoService.h"
+#include "account/CameraLists.h"
+#include "account/SessionModel.h"
+#include "platform/HttpTransfer.h"
+#include "session/RequestChannel.h"
+#include "session/ServiceAddresses.h"
+#include "session/Settings.h"
+
+#include <QTcpServer>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::DemoFault;
+using testsupport::DemoService;
+
+const QString kCompany = QStringLiteral("VQR1000000001");
+
+// A loopback base URL where nothing listens.
+QString refusedBaseUrl() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+// The first column of each row of a query.
+QStringList column(const QList<QStringList>& rows) {
+    QStringList values;
+    for (const QStringList& row : rows) {
+        values.append(row.value(0));
+    }
+    return values;
+}
+
+class LoginDataService : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { demo = new DemoService({"--no-ftp"}); }
+    static void TearDownTestSuite() { delete demo; }
+
+    void SetUp() override {
+        ASSERT_TRUE(demo->isReady());
+        demo->clearFaults();
+        gAppName = accounttest::kAppName;
+        gServerHome = demo->baseUrl();
+        gCid = kCompany;
+    }
+
+    // Logs in through the service's login script, as the login screen does.
+    void logIn(const QString& userId, const QString& password) {
+        gUserId = userId;
+        gPassword = password;
+        HttpTransfer inet;
+        ASSERT_TRUE(SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)));
+    }
+
+    QString one(const QString& sql) const { return demo->query(sql).value(0).value(0); }
+
+    static DemoService* demo;
+    dialogs::Script script;
+};
+
+DemoService* LoginDataService::demo = nullptr;
+
+TEST_F(LoginDataService, LoadsTheSeededAccountAfterALogin) {
+    ASSERT_NO_FATAL_FAILURE(logIn(QStringLiteral("admin1"), QStringLiteral("1234")));
+    ASSERT_TRUE(LoadLoginData(QStringLiteral("NO1")));
+    BuildCameraLists();
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
+    EXPECT_FALSE(gBusy);
+
+    EXPECT_EQ(QString::number(gRecUmu), one("SELECT recumu FROM company"));
+    EXPECT_EQ(QString::number(gKengen), one("SELECT kengen FROM users WHERE userid = 'admin1'"));
+    EXPECT_EQ(QString::number(gSpFlg), one("SELECT spflg FROM users WHERE userid = 'admin1'"));
+
+    // Every camera once, each in its own store, with its storage size (some above 32767).
+    QStringList cameras;
+    QStringList storeNames;
+    for (const StoreEntry& store : gStores) {
+        storeNames.append(store.USERBNM);
+        for (const CameraEntry& camera : store.Cams) {
+            cameras.append(QStringLiteral("%1 %2 %3")
+                               .arg(camera.USERCAMID, store.USERBID)
+                               .arg(camera.USERRECSTRGSIZE));
+        }
+    }
+    EXPECT_EQ(sorted(cameras),
+              sorted(column(
+                  demo->query("SELECT camid || ' ' || bid || ' ' || recstrgsize FROM cameras"))));
+    EXPECT_EQ(sorted(storeNames), sorted(column(demo->query("SELECT bnm FROM stores"))));
+    EXPECT_EQ(gCamId.size(), cameras.size());
+
+    // The presets of the first camera, by slot.
+    const QList<QStringList> presets =
+        demo->query("SELECT slot, preno, prenm FROM presets WHERE camid = 'C001' ORDER BY slot");
+    ASSERT_FALSE(presets.isEmpty());
+    const auto first = std::find(gCamId.values().cbegin(), gCamId.values().cend(), "C001");
+    ASSERT_NE(first, gCamId.values().cend());
+    const qsizetype n = first - gCamId.values().cbegin() + 1;
+    const CameraEntry& camera = gStores[gCamStore[n]].Cams[gCamIdx[n]];
+    for (const QStringList& preset : presets) {
+        const int slot = preset[0].toInt();
+        EXPECT_EQ(QString::number(camera.Presets[slot].PRENO), preset[1]);
+        EXPECT_EQ(camera.Presets[slot].PRENM, preset[2]);
+    }
+
+    // The user's layout.
+    QStringList layout;
+    for (const SelEntry& selection : gSelTable) {
+        layout.append(QStringLiteral("%1 %2 %3")
+                          .arg(selection.SELPAGE)
+                          .arg(selection.SELPOS)
+                          .arg(selection.SELCAMID));
+    }
+    EXPECT_EQ(sorted(layout),
+              sorted(column(demo->query("SELECT page || ' ' || pos || ' ' || camid FROM "
+                                        "selections WHERE userid = 'admin1'"))));
+}
+
+// The document is fetched while the user interface runs; commands meanwhile meet gBusy.
+TEST_F(LoginDataService, DocumentWaitHoldsTheBusyFlag) {
+    ASSERT_NO_FATAL_FAILURE(logIn(QStringLiteral("staff1"), QStringLiteral("5678")));
+    DemoFault slow;
+    slow.body = accounttest::fixture("login_stores_aabb.xml");
+    slow.raw = true;
+    slow.delayMs = 500;
+    demo->setFault(QStringLiteral("/xml/%1/staff1_NO1.xml").arg(kCompany), slow);
+    bool busyDuringWait = false;
+    QTimer::singleShot(0, [&] { busyDuringWait = gBusy; });
+    EXPECT_TRUE(LoadLoginData(QStringLiteral("NO1")));
+    EXPECT_TRUE(busyDuringWait);
+    EXPECT_FALSE(gBusy);
+}
+
+struct FailedLoad {
+    const char* name;
+    bool refused;     // nothing listens at the server's address
+    int status;       // the answer for the document, 0 for the service's own
+    const char* body; // with status
+};
+
+void PrintTo(const FailedLoad& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const FailedLoad kFailedLoads[] = {
+    {"MissingDocument", false, 0, ""},
+    {"RefusedConnection", true, 0, ""},
+    {"ServerError", false, 500, "NO"},
+    {"NotWellFormed", false, 200, "<?xml version=\"1.0\"?><INETINF1><COMPANY></INETINF1>"},
+};
+
+class LoginDataFailure : public LoginDataService,
+                         public ::testing::WithParamInterface<FailedLoad> {};
+
+TEST_P(LoginDataFailure, IsFalseWithoutAMessageAndLeavesNoModel) {
+    const FailedLoad& c = GetParam();
+    ASSERT_TRUE(LoadLoginDocument(accounttest::fixture("login_stores_aabb.xml")));
+    gUserId = QStringLiteral("nobody"); // never logged in: the service has no document
+    if (c.status != 0) {
+        DemoFault fault;
+        fault.status = c.status;
+        fault.body = c.body;
+        demo->setFault(QStringLiteral("/xml/%1/nobody_NO1.xml").arg(kCompany), fault);
+    }
+    if (c.refused) {
+        gServerHome = refusedBaseUrl();
+    }
+    EXPECT_FALSE(LoadLoginData(QStringLiteral("NO1")));
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
+    EXPECT_TRUE(gStores.isEmpty());
+    EXPECT_FALSE(gBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Service, LoginDataFailure, ::testing::ValuesIn(kFailedLoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
