@@ -33,8 +33,7 @@ bool transfer(HttpTransfer& inet, const QString& url) {
     bool received = false;
     {
         BusyScope busy;
-        inet.cancel();
-        received = inet.get(url);
+        received = inet.get(url); // a transfer still running on inet is cancelled first
     }
     if (!received) {
         ReportError(*inet.error());
@@ -116,7 +115,6 @@ bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path) {
     QFile::remove(path);
     {
         BusyScope busy;
-        inet.cancel();
         if (!inet.get(url)) {
             return false;
         }

@@ -7,7 +7,7 @@
 #include "Settings.h"
 #include "VersionCheck.h"
 #include "account/CameraLists.h"
-#include "account/LoginData.h"
+#include "account/SessionModel.h"
 #include "frmCIDInput.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramServices.h"

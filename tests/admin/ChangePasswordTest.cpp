@@ -1,9 +1,10 @@
-#include "DemoService.h"
+#include "DemoServiceSuite.h"
 #include "admin/ChangePASS.h"
 #include "platform/Dialogs.h"
 #include "session/RequestChannel.h"
 #include "session/Settings.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,14 +14,13 @@ namespace {
 
 using testsupport::DemoService;
 
-class ChangePasswordTest : public ::testing::Test {
+class ChangePasswordTest : public testsupport::DemoServiceSuite {
 protected:
-    static void SetUpTestSuite() { demo = new DemoService({"--no-ftp"}); }
-    static void TearDownTestSuite() { delete demo; }
-
     void SetUp() override {
-        ASSERT_TRUE(demo->isReady());
-        demo->clearRequests();
+        DemoServiceSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         gServerHome = demo->baseUrl();
         gSysId = QStringLiteral("VQR");
         gAppName = QStringLiteral("Kanshiro");
@@ -38,11 +38,8 @@ protected:
         return demo->query("SELECT pwd FROM users WHERE userid='staff1'").value(0);
     }
 
-    static DemoService* demo;
     dialogs::Script script;
 };
-
-DemoService* ChangePasswordTest::demo = nullptr;
 
 TEST_F(ChangePasswordTest, OpensWithTheStoredCompanyAndEmptyFields) {
     gCid = QStringLiteral("VQR1000000001");

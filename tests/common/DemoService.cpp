@@ -41,12 +41,13 @@ QByteArray encoded(const QString& value) {
 
 } // namespace
 
+QString demoServiceProgram() {
+    return qEnvironmentVariable("KANSHIRO_DEMO_SERVICE",
+                                QStringLiteral(KANSHIRO_DEMO_SERVICE_PATH));
+}
+
 QString startDemoServiceProcess(QProcess& process, const QStringList& args) {
-    const QString program = qEnvironmentVariable("KANSHIRO_DEMO_SERVICE");
-    if (program.isEmpty()) {
-        ADD_FAILURE() << "KANSHIRO_DEMO_SERVICE is not set";
-        return {};
-    }
+    const QString program = demoServiceProgram();
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, args);
     const QDeadlineTimer deadline(startDeadlineMs);
@@ -145,9 +146,10 @@ void DemoService::clearRequests() {
 
 void DemoService::setFault(const QString& path, const DemoFault& fault) {
     // Built by concatenation: the encoded values hold "%2F" and the like, which arg() would fill.
-    hook("/_test/fault?path=" + encoded(path) + "&body=" + encoded(fault.body) + "&status=" +
-         QString::number(fault.status) + "&delay_ms=" + QString::number(fault.delayMs) +
-         "&cut=" + (fault.cut ? "1" : "0") + "&raw=" + (fault.raw ? "1" : "0"));
+    hook("/_test/fault?path=" + encoded(path) + "&body=" + fault.body.toPercentEncoding() +
+         "&status=" + QString::number(fault.status) +
+         "&delay_ms=" + QString::number(fault.delayMs) + "&cut=" + (fault.cut ? "1" : "0") +
+         "&raw=" + (fault.raw ? "1" : "0"));
 }
 
 void DemoService::clearFaults() {

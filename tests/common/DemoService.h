@@ -16,17 +16,21 @@ struct DemoRequest {
     QString query;
 };
 
-// A made-up answer for one path: body (UTF-8, sent as Shift_JIS unless raw), status, a delay
-// before the answer, or a cut connection.
+// A made-up answer for one path: body (UTF-8 text, sent as Shift_JIS, or with raw any bytes
+// sent unchanged), status, a delay before the answer, or a cut connection.
 struct DemoFault {
-    QString body;
+    QByteArray body;
     int status = 200;
     int delayMs = 0;
     bool cut = false;
     bool raw = false;
 };
 
-// Starts the service binary (KANSHIRO_DEMO_SERVICE) with the arguments and waits for its ready
+// The service program the tests run: the one the build made, unless the environment variable
+// KANSHIRO_DEMO_SERVICE names another.
+QString demoServiceProgram();
+
+// Starts the service binary (demoServiceProgram()) with the arguments and waits for its ready
 // line; returns its base URL "http://127.0.0.1:PORT/", or an empty string (and a test failure)
 // when it did not come up.
 QString startDemoServiceProcess(QProcess& process, const QStringList& args);
@@ -38,7 +42,7 @@ void stopDemoServiceProcess(QProcess& process);
 // test failures.
 class DemoService {
 public:
-    // Starts the service (path from KANSHIRO_DEMO_SERVICE) and waits for its ready line.
+    // Starts the service (demoServiceProgram()) and waits for its ready line.
     explicit DemoService(const QStringList& extraArgs = {});
     // Stops it (SIGTERM, wait) and removes its data folder.
     ~DemoService();

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"VersionStatus", "/download/ver.bin", {"", 503}, 503, "", sjisText},
         FaultCase{"RawDocument",
                   "/xml/VQR1000000001/admin1_NO1.xml",
-                  {QString::fromStdString(xmlUtf8), 200, 0, false, true},
+                  {QByteArray::fromStdString(xmlUtf8), 200, 0, false, true},
                   200,
                   xmlUtf8,
                   "text/xml"},

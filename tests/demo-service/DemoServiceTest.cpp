@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -49,7 +48,7 @@ QMap<QString, QString> settingsValues(const DemoService& service) {
 
 // An account value of the data file shipped beside the service.
 QString accountValue(const QString& key) {
-    const QDir serviceDir = QFileInfo(qEnvironmentVariable("KANSHIRO_DEMO_SERVICE")).dir();
+    const QDir serviceDir = QFileInfo(testsupport::demoServiceProgram()).dir();
     return QSettings(serviceDir.filePath("accounts.ini"), QSettings::IniFormat)
         .value("ACCOUNTS/" + key)
         .toString();

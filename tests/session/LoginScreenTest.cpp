@@ -1,10 +1,11 @@
-#include "DemoService.h"
+#include "DemoServiceSuite.h"
 #include "ProgramFolder.h"
 #include "account/CameraLists.h"
-#include "account/LoginData.h"
+#include "account/SessionModel.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramServices.h"
 #include "platform/Screens.h"
+#include "platform/Widgets.h"
 #include "session/RequestChannel.h"
 #include "session/Settings.h"
 #include "session/frmCIDInput.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,15 +31,13 @@ struct ProgramEnded {};
 
 const QString kDocumentPath = QStringLiteral("/xml/VQR1000000001/admin1_NO1.xml");
 
-class LoginScreenTest : public ::testing::Test {
+class LoginScreenTest : public testsupport::DemoServiceSuite {
 protected:
-    static void SetUpTestSuite() { demo = new DemoService({"--no-ftp"}); }
-    static void TearDownTestSuite() { delete demo; }
-
     void SetUp() override {
-        ASSERT_TRUE(demo->isReady());
-        demo->clearFaults();
-        demo->clearRequests();
+        DemoServiceSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         demo->setVersionText("V126");
         QFile::copy(demo->settingsFile(), folder.filePath("Inet.iniorg"));
         QFile::copy(QStringLiteral(":/session/logo.jpg"), folder.filePath("logo.jpg"));
@@ -61,12 +61,9 @@ protected:
         QTest::mouseClick(form.cmdLogin, Qt::LeftButton);
     }
 
-    static DemoService* demo;
     ProgramFolder folder;
     dialogs::Script script;
 };
-
-DemoService* LoginScreenTest::demo = nullptr;
 
 TEST_F(LoginScreenTest, StartUpRebuildsTheSettingsAndKeepsTheUsersChoices) {
     folder.write("Inet.ini", "[SYSTEM]\nSERVERHOME=http://127.0.0.9/old/\nCID=VQR1234567890\n"
@@ -211,8 +208,8 @@ TEST_F(LoginScreenTest, ASuccessfulLoginLoadsTheAccountAndOpensTheLiveScreen) {
     EXPECT_EQ(gSinglePos, 0);
     EXPECT_EQ(gViewMode, 1);
     const auto cameras = demo->query("SELECT camid FROM cameras ORDER BY ordering");
-    ASSERT_EQ(CameraCount(), cameras.size());
-    EXPECT_EQ(gCamId.at(1), cameras[0][0]);
+    ASSERT_EQ(gCamId.size(), cameras.size());
+    EXPECT_EQ(gCamId[1], cameras[0][0]);
     EXPECT_EQ(gHasRecCam, 1);
     EXPECT_EQ(screens::requested(), QStringList({"frmLive"}));
 }
@@ -234,10 +231,10 @@ TEST_F(LoginScreenTest, WithoutRecordableCamerasTheRecordableListsStayEmpty) {
     demo->setFault(kDocumentPath, document);
     login(*form, "1000000001", "admin1", "1234");
     EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
-    EXPECT_EQ(CameraCount(), 1);
-    EXPECT_EQ(gCamId.at(1), "C1");
-    EXPECT_EQ(gCamNm.at(1), "入口");
-    EXPECT_EQ(RecordableCameraCount(), 0);
+    EXPECT_EQ(gCamId.size(), 1);
+    EXPECT_EQ(gCamId[1], "C1");
+    EXPECT_EQ(gCamNm[1], "入口");
+    EXPECT_EQ(gRecCamId.size(), 0);
     EXPECT_EQ(gHasRecCam, 0);
 }
 
@@ -268,10 +265,10 @@ TEST_F(LoginScreenTest, CompanyScreenStoresTheIdWithTheSystemCode) {
     }
     auto* screen = new frmCIDInput(form.get());
     screen->show();
-    screen->txtCID->setText(" 2000000002");
+    screen->txtCID->setText(" 200000002"); // ten characters with the blank
     QTest::mouseClick(screen->cmdUpd, Qt::LeftButton);
-    EXPECT_TRUE(folder.read("Inet.ini").contains("CID=VQR2000000002\r\n"));
-    EXPECT_EQ(form->txtCID->text(), " 2000000002");
+    EXPECT_TRUE(folder.read("Inet.ini").contains("CID=VQR200000002\r\n"));
+    EXPECT_EQ(form->txtCID->text(), " 200000002");
     EXPECT_EQ(gCid, ""); // the next login builds it
 }
 

@@ -1,5 +1,5 @@
 #include "session/Logout.h"
-#include "DemoService.h"
+#include "DemoServiceSuite.h"
 #include "ProgramFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpTransfer.h"
@@ -19,14 +19,13 @@ using testsupport::ProgramFolder;
 
 struct ProgramEnded {};
 
-class LogoutTest : public ::testing::Test {
+class LogoutTest : public testsupport::DemoServiceSuite {
 protected:
-    static void SetUpTestSuite() { demo = new DemoService({"--no-ftp"}); }
-    static void TearDownTestSuite() { delete demo; }
-
     void SetUp() override {
-        ASSERT_TRUE(demo->isReady());
-        demo->clearRequests();
+        DemoServiceSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         gServerHome = demo->baseUrl();
         gAppName = QStringLiteral("Kanshiro");
         gCid = QStringLiteral("VQR1000000001");
@@ -45,14 +44,11 @@ protected:
         return QDir(folder.filePath(sub)).entryList(QDir::Files);
     }
 
-    static DemoService* demo;
     ProgramFolder folder;
     dialogs::Script script;
     HttpTransfer inet;
     QWidget form;
 };
-
-DemoService* LogoutTest::demo = nullptr;
 
 TEST_F(LogoutTest, NoLeavesEverythingAsItWas) {
     LogoutAndExit(inet, &form); // unscripted question: No

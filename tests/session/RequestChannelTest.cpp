@@ -1,5 +1,5 @@
 #include "session/RequestChannel.h"
-#include "DemoService.h"
+#include "DemoServiceSuite.h"
 #include "platform/Dialogs.h"
 #include "platform/HttpTransfer.h"
 #include "session/Settings.h"
@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,15 +27,13 @@ QString refusedUrl() {
     return QStringLiteral("http://127.0.0.1:%1/main/probe.php?A=1").arg(port);
 }
 
-class RequestChannelTest : public ::testing::Test {
+class RequestChannelTest : public testsupport::DemoServiceSuite {
 protected:
-    static void SetUpTestSuite() { demo = new DemoService({"--no-ftp"}); }
-    static void TearDownTestSuite() { delete demo; }
-
     void SetUp() override {
-        ASSERT_TRUE(demo->isReady());
-        demo->clearFaults();
-        demo->clearRequests();
+        DemoServiceSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         gAppName = QStringLiteral("Kanshiro");
         gKengen = 0;
     }
@@ -51,12 +50,9 @@ protected:
         demo->setFault(kProbe, fault);
     }
 
-    static DemoService* demo;
     HttpTransfer inet;
     dialogs::Script script;
 };
-
-DemoService* RequestChannelTest::demo = nullptr;
 
 TEST_F(RequestChannelTest, ReplyRule) {
     const struct {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds everything, starts the demo service and opens the client on its login screen.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/common.sh
+kanshiro_install_packages
+kanshiro_build
+
+demo_company="1000000001"
+demo_user="admin1"
+demo_password="1234"
+
+data_dir="build/demo/data"        # the service's database and files, kept between runs
+program_dir="build/demo/program"  # the client's program folder: settings, logo, xml, html
+mkdir -p "$data_dir" "$program_dir"
+cp build/src/app/logo.jpg "$program_dir/logo.jpg"
+
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The service writes the master settings copy pointing at itself, then says it is ready.
+service_log="build/demo/service.log"
+build/tools/demo-service/kanshiro-demo-service --data "$data_dir" --port 0 \
+    --write-settings "$program_dir/Inet.iniorg" >"$service_log" 2>&1 &
+pids+=("$!")
+for _ in $(seq 1 300); do
+    if grep -q '^ready ' "$service_log"; then
+        break
+    fi
+    if ! kill -0 "${pids[0]}" 2>/dev/null; then
+        echo "The demo service did not start:" >&2
+        cat "$service_log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+grep '^ready ' "$service_log" || { echo "The demo service did not answer in time." >&2; exit 1; }
+
+# The demo company is stored before the first start, as the company-ID screen would do.
+if [ ! -f "$program_dir/Inet.ini" ] || ! grep -q '^CID=' "$program_dir/Inet.ini"; then
+    printf '[SYSTEM]\r\nCID=VQR%s\r\n' "$demo_company" >"$program_dir/Inet.ini"
+fi
+
+if [ -z "${DISPLAY:-}" ]; then
+    display=":$((90 + RANDOM % 9))"
+    echo "No display: starting a virtual one (Xvfb) on $display; the client runs there."
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    pids+=("$!")
+    export DISPLAY="$display"
+    for _ in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+        sleep 0.1
+    done
+fi
+
+echo "Demo login: company ID $demo_company (already filled in), user ID $demo_user, password $demo_password"
+KANSHIRO_PROGRAM_DIR="$program_dir" build/src/app/kanshiro

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DemoService.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Base of the test suites that talk to the demo service: one service (without FTP) for the
+// suite, started by its first test so that a failure to start fails that test instead of
+// skipping the suite. Each test starts with no faults and an empty request record.
+class DemoServiceSuite : public ::testing::Test {
+protected:
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static DemoService* demo;
+};
+
+} // namespace testsupport
