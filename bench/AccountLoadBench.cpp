@@ -18,8 +18,8 @@ constexpr int kCamerasPerStore = 10;
 constexpr int kPages = 20;
 constexpr int kPositions = 16;
 
-QString value(const char* name, const QString& text) {
-    return QStringLiteral("<%1>%2</%1>\r\n").arg(QLatin1String(name), text);
+QString value(const QString& name, const QString& text) {
+    return QStringLiteral("<%1>%2</%1>\r\n").arg(name, text);
 }
 
 QString presetList(int camera) {
@@ -32,26 +32,26 @@ QString presetList(int camera) {
     return xml + QStringLiteral("</PRESETLIST>\r\n");
 }
 
-// The camera's values after its store, as camera rows and selection rows carry them.
-QString cameraValues(const char* prefix, int camera) {
+// The values of a camera and its store, named with the prefix of camera rows ("USER") or of
+// selection rows ("SEL"), then its preset list.
+QString cameraValues(const QString& prefix, int camera) {
     const int store = camera / kCamerasPerStore;
-    const auto name = [prefix](const char* field) { return QByteArray(prefix) + field; };
-    return value(name("BID"), QStringLiteral("%1").arg(store, 3, 10, QLatin1Char('0'))) +
-           value(name("BURL"), QStringLiteral("127.0.0.1")) +
-           value(name("BNM"), QStringLiteral("店舗%1").arg(store)) +
-           value(name("CAMID"), QStringLiteral("C%1").arg(camera, 4, 10, QLatin1Char('0'))) +
-           value(name("CAMUID"), QStringLiteral("view")) +
-           value(name("CAMPWD"), QStringLiteral("pw%1").arg(camera)) +
-           value(name("CAMNM"), QStringLiteral("カメラ%1").arg(camera)) +
-           value(name("CAMURL"), QStringLiteral("127.0.0.1")) +
-           value(name("CAMGURL"), QStringLiteral("127.0.0.1")) +
-           value(name("CAMPORT"), QString::number(18000 + camera)) +
-           value(name("CAMTYPE"), QStringLiteral("BB-HCM")) +
-           value(prefix[0] == 'U' ? "USERSOUND" : "SELSOUND", QString::number(camera % 2)) +
-           value(prefix[0] == 'U' ? "USERRECMODE" : "SELRECMODE",
-                 QString::number(camera % 3 != 0)) +
-           value(prefix[0] == 'U' ? "USERRECSTRGSIZE" : "SELRECSTRGSIZE", QStringLiteral("40000")) +
-           presetList(camera);
+    const auto field = [&](const char* name, const QString& text) {
+        return value(prefix + QLatin1String(name), text);
+    };
+    return field("BID", QStringLiteral("%1").arg(store, 3, 10, QLatin1Char('0'))) +
+           field("BURL", QStringLiteral("127.0.0.1")) +
+           field("BNM", QStringLiteral("店舗%1").arg(store)) +
+           field("CAMID", QStringLiteral("C%1").arg(camera, 4, 10, QLatin1Char('0'))) +
+           field("CAMUID", QStringLiteral("view")) +
+           field("CAMPWD", QStringLiteral("pw%1").arg(camera)) +
+           field("CAMNM", QStringLiteral("カメラ%1").arg(camera)) +
+           field("CAMURL", QStringLiteral("127.0.0.1")) +
+           field("CAMGURL", QStringLiteral("127.0.0.1")) +
+           field("CAMPORT", QString::number(18000 + camera)) +
+           field("CAMTYPE", QStringLiteral("T1")) + field("SOUND", QString::number(camera % 2)) +
+           field("RECMODE", QString::number(camera % 3 == 0 ? 0 : 1)) +
+           field("RECSTRGSIZE", QStringLiteral("40000")) + presetList(camera);
 }
 
 // 1,000 cameras in 100 stores, eight presets each, and a full layout of 20 pages of 16
@@ -63,7 +63,7 @@ QByteArray loginDocument() {
                   value("RECSIZE", "100000") + value("KENGEN", "0") + value("SPFLG", "1") +
                   value("BID", "001") + QStringLiteral("</COMPANY>\r\n<CAMLIST>\r\n");
     for (int camera = 0; camera < kStores * kCamerasPerStore; ++camera) {
-        xml += QStringLiteral("<CAM>\r\n") + cameraValues("USER", camera) +
+        xml += QStringLiteral("<CAM>\r\n") + cameraValues(QStringLiteral("USER"), camera) +
                QStringLiteral("</CAM>\r\n");
     }
     xml += QStringLiteral("</CAMLIST>\r\n<SELLIST>\r\n");
@@ -71,7 +71,8 @@ QByteArray loginDocument() {
         for (int position = 0; position < kPositions; ++position) {
             xml += QStringLiteral("<SEL>\r\n") + value("SELPAGE", QString::number(page)) +
                    value("SELPOS", QString::number(position)) +
-                   cameraValues("SEL", page * kPositions + position) + QStringLiteral("</SEL>\r\n");
+                   cameraValues(QStringLiteral("SEL"), page * kPositions + position) +
+                   QStringLiteral("</SEL>\r\n");
         }
     }
     xml += QStringLiteral("</SELLIST>\r\n</INETINF1>\r\n");
@@ -130,7 +131,7 @@ public:
         const auto parse = m_cpuTime.find("BM_BareParse");
         const auto load = m_cpuTime.find("BM_LoginLoad");
         if (parse != m_cpuTime.end() && load != m_cpuTime.end()) {
-            std::printf("document %lld bytes; login load / bare parse = %.2f\n",
+            std::printf("document %lld bytes; login load / bare parse (CPU time ratio) = %.2f\n",
                         static_cast<long long>(document().size()), load->second / parse->second);
         }
     }

@@ -47,14 +47,15 @@ void readCompany(const NodeValues& company) {
 // Slot p comes from the list's child p - 1; a shorter list leaves the other slots as they are.
 // A row without its list has no PRENO and PRENM for any slot, and each is reported.
 void readPresets(pugi::xml_node list, PresetSlots& presets) {
+    pugi::xml_node preset = list.first_child();
     for (int slot = 1; slot <= PresetSlots::kCount; ++slot) {
-        const pugi::xml_node preset = servicedoc::childAt(list, slot - 1);
         if (list && !preset) {
-            continue;
+            return;
         }
         const NodeValues values(preset);
         values.read("PRENO", presets[slot].PRENO);
         values.read("PRENM", presets[slot].PRENM);
+        preset = preset.next_sibling();
     }
 }
 

@@ -128,14 +128,15 @@ TEST_F(LoginDataService, LoadsTheSeededAccountAfterALogin) {
 
 // The document is fetched while the user interface runs; commands meanwhile meet gBusy.
 TEST_F(LoginDataService, DocumentWaitHoldsTheBusyFlag) {
-    ASSERT_NO_FATAL_FAILURE(logIn(QStringLiteral("staff1"), QStringLiteral("5678")));
+    gUserId = QStringLiteral("staff1");
     DemoFault slow;
     slow.body = accounttest::fixture("login_stores_aabb.xml");
     slow.raw = true;
     slow.delayMs = 500;
     demo->setFault(QStringLiteral("/xml/%1/staff1_NO1.xml").arg(kCompany), slow);
+    QObject context;
     bool busyDuringWait = false;
-    QTimer::singleShot(0, [&] { busyDuringWait = gBusy; });
+    QTimer::singleShot(0, &context, [&] { busyDuringWait = gBusy; });
     EXPECT_TRUE(LoadLoginData(QStringLiteral("NO1")));
     EXPECT_TRUE(busyDuringWait);
     EXPECT_FALSE(gBusy);
@@ -148,40 +149,32 @@ struct FailedLoad {
     const char* body; // with status
 };
 
-void PrintTo(const FailedLoad& c, std::ostream* out) {
-    *out << c.name;
-}
-
 const FailedLoad kFailedLoads[] = {
-    {"MissingDocument", false, 0, ""},
-    {"RefusedConnection", true, 0, ""},
-    {"ServerError", false, 500, "NO"},
-    {"NotWellFormed", false, 200, "<?xml version=\"1.0\"?><INETINF1><COMPANY></INETINF1>"},
+    {"missing document", false, 0, ""},
+    {"refused connection", true, 0, ""},
+    {"server error", false, 500, "NO"},
+    {"not well-formed", false, 200, "<?xml version=\"1.0\"?><INETINF1><COMPANY></INETINF1>"},
 };
 
-class LoginDataFailure : public LoginDataService,
-                         public ::testing::WithParamInterface<FailedLoad> {};
-
-TEST_P(LoginDataFailure, IsFalseWithoutAMessageAndLeavesNoModel) {
-    const FailedLoad& c = GetParam();
-    ASSERT_TRUE(LoadLoginDocument(accounttest::fixture("login_stores_aabb.xml")));
+TEST_F(LoginDataService, FailedLoadIsFalseWithoutAMessageAndLeavesNoModel) {
     gUserId = QStringLiteral("nobody"); // never logged in: the service has no document
-    if (c.status != 0) {
-        DemoFault fault;
-        fault.status = c.status;
-        fault.body = c.body;
-        demo->setFault(QStringLiteral("/xml/%1/nobody_NO1.xml").arg(kCompany), fault);
+    const QString path = QStringLiteral("/xml/%1/nobody_NO1.xml").arg(kCompany);
+    for (const FailedLoad& c : kFailedLoads) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadLoginDocument(accounttest::fixture("login_stores_aabb.xml")));
+        demo->clearFaults();
+        if (c.status != 0) {
+            DemoFault fault;
+            fault.status = c.status;
+            fault.body = c.body;
+            demo->setFault(path, fault);
+        }
+        gServerHome = c.refused ? refusedBaseUrl() : demo->baseUrl();
+        EXPECT_FALSE(LoadLoginData(QStringLiteral("NO1")));
+        EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
+        EXPECT_TRUE(gStores.isEmpty());
+        EXPECT_FALSE(gBusy);
     }
-    if (c.refused) {
-        gServerHome = refusedBaseUrl();
-    }
-    EXPECT_FALSE(LoadLoginData(QStringLiteral("NO1")));
-    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
-    EXPECT_TRUE(gStores.isEmpty());
-    EXPECT_FALSE(gBusy);
 }
-
-INSTANTIATE_TEST_SUITE_P(Service, LoginDataFailure, ::testing::ValuesIn(kFailedLoads),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
