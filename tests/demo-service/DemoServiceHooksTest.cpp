@@ -184,3 +184,18 @@ TEST(DemoServiceRun, OffersNoHooksUnlessAskedAndKeepsDataAcrossRestarts) {
               "OK");
     testsupport::stopDemoServiceProcess(process);
 }
+
+TEST(DemoServiceRun, RefusesToStartOnATakenPort) {
+    DemoService running({"--no-ftp"});
+    ASSERT_TRUE(running.isReady());
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+
+    QProcess second;
+    second.start(testsupport::demoServiceProgram(),
+                 {"--data", data.path(), "--no-ftp", "--port",
+                  QString::number(QUrl(running.baseUrl()).port())});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_FALSE(second.readAllStandardOutput().contains("ready"));
+}

@@ -1,5 +1,6 @@
 #include "FileIo.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -23,8 +24,10 @@ void writeFile(const std::filesystem::path& file, std::string_view bytes) {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path());
     }
+    // A name of its own per write, so two writes of one file at once cannot mix.
+    static std::atomic<unsigned> writes = 0;
     std::filesystem::path temporary = file;
-    temporary += ".tmp";
+    temporary += ".tmp" + std::to_string(writes++);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

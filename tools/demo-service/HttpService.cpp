@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
 
 namespace demo {
@@ -23,6 +24,15 @@ HttpService::HttpService(const DataFolder& folder, Database& db, bool testHooks,
     : hooks_(log_, faults_), scripts_(db, folder.xmlDir()), rulesPdf_(buildRulesPdf()),
       testHooks_(testHooks), stopSignal_(stopSignal) {
     addRoutes(folder);
+    // One reply per connection: an idle kept-alive client connection would otherwise hold up a
+    // shutdown for the whole keep-alive time.
+    server_.set_keep_alive_max_count(1);
+    // Address reuse only (a restart right after a stop), not the library's port sharing, with
+    // which a second service on a taken port would start and take some of the requests.
+    server_.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server_.set_pre_routing_handler(
         [this](const Request& req, Response& res) { return preRoute(req, res); });
     server_.set_exception_handler([](const Request& req, Response& res, std::exception_ptr error) {

@@ -62,11 +62,10 @@ public:
     void value(const char* name, const std::string& text) {
         line("<" + std::string(name) + ">" + escaped(text) + "</" + name + ">");
     }
-    // Value elements named by the list, with the row's texts from the given column on.
-    template <size_t N>
-    void values(const std::array<const char*, N>& names, const Row& row, size_t first = 0) {
+    // Value elements named by the list, with the row's texts in order.
+    template <size_t N> void values(const std::array<const char*, N>& names, const Row& row) {
         for (size_t i = 0; i < N; ++i) {
-            value(names[i], row.at(first + i));
+            value(names[i], row.at(i));
         }
     }
     const std::string& text() const { return out_; }

@@ -21,6 +21,4 @@ struct Options {
 // the arguments are not valid (the reason went to standard error).
 std::optional<Options> parseOptions(int argc, char** argv);
 
-extern const char* const usage;
-
 } // namespace demo
