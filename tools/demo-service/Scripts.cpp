@@ -22,7 +22,7 @@ constexpr std::string_view newPasswordsDiffer = "NO新パスワードが一致�
 constexpr std::string_view samePassword = "NO新パスワードが現在のパスワードと同じです。";
 constexpr std::string_view unknownScript = "NO未対応の処理です。";
 
-// A missing value counts as empty, as the service's scripts always did.
+// A missing value counts as empty; the checks that follow refuse what they must.
 std::string param(const ScriptParams& params, const std::string& key) {
     const auto found = params.find(key);
     return found == params.end() ? std::string() : found->second;
