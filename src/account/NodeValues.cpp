@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace servicedoc {
 namespace {
@@ -22,6 +23,21 @@ void appendText(pugi::xml_node node, std::string& buffer) {
             appendText(child, buffer);
         }
     }
+}
+
+// The text content of a node: a view of its one piece of text in the document, or the texts of
+// all its descendants joined in buffer (which then backs the view).
+std::string_view textContent(pugi::xml_node node, std::string& buffer) {
+    if (isText(node)) {
+        return node.value();
+    }
+    const pugi::xml_node first = node.first_child();
+    if (isText(first) && !first.next_sibling()) {
+        return first.value();
+    }
+    buffer.clear();
+    appendText(node, buffer);
+    return buffer;
 }
 
 bool sameName(const char* nodeName, std::string_view name) {
@@ -87,19 +103,6 @@ bool convertInteger(std::string_view name, std::string_view text, Int& target) {
 
 } // namespace
 
-std::string_view textContent(pugi::xml_node node, std::string& buffer) {
-    if (isText(node)) {
-        return node.value();
-    }
-    const pugi::xml_node first = node.first_child();
-    if (isText(first) && !first.next_sibling()) {
-        return first.value();
-    }
-    buffer.clear();
-    appendText(node, buffer);
-    return buffer;
-}
-
 bool toInteger(std::string_view name, std::string_view text, qint16& target) {
     return convertInteger(name, text, target);
 }
@@ -113,6 +116,7 @@ bool toInteger(std::string_view name, std::string_view text, qint32& target) {
 using servicedoc::nameKey;
 using servicedoc::reportRead;
 using servicedoc::sameName;
+using servicedoc::textContent;
 using servicedoc::toQString;
 
 NodeValues::NodeValues(pugi::xml_node element) {
@@ -149,7 +153,7 @@ pugi::xml_node NodeValues::find(Name name) const {
 void NodeValues::read(Name name, QString& target) const {
     if (const pugi::xml_node node = find(name)) {
         std::string buffer;
-        target = toQString(servicedoc::textContent(node, buffer));
+        target = toQString(textContent(node, buffer));
     }
 }
 
@@ -159,7 +163,7 @@ template <typename Int> void NodeValues::readInteger(Name name, Int& target, Emp
         return;
     }
     std::string buffer;
-    const std::string_view text = servicedoc::textContent(node, buffer);
+    const std::string_view text = textContent(node, buffer);
     if (text.empty() && empty == Empty::IsZero) {
         target = 0;
         return;

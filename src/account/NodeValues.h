@@ -4,7 +4,6 @@
 #include <QVarLengthArray>
 #include <QtGlobal>
 #include <pugixml.hpp>
-#include <string>
 #include <string_view>
 
 // Reading values out of the rows of the service's documents. A failure is reported with
@@ -18,10 +17,6 @@ inline constexpr int kElementMissing = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kNotANumber = 13;
 inline constexpr int kDuplicateElement = 457;
-
-// The text content of a node: a view of its one piece of text in the document, or the texts of
-// all its descendants joined in buffer (which then backs the view).
-std::string_view textContent(pugi::xml_node node, std::string& buffer);
 
 // Converts the decimal text of the element name (optional sign, blanks around it allowed) into
 // target. Empty, non-numeric or out-of-range text is reported and target keeps its value.
@@ -59,9 +54,6 @@ public:
 
     explicit NodeValues(pugi::xml_node element);
 
-    // The child of that name; a null node after reporting that the row has none.
-    pugi::xml_node find(Name name) const;
-
     // Copies the named value into target. A missing name, or for integers text that does not
     // convert, is reported and target keeps its value.
     void read(Name name, QString& target) const;
@@ -72,6 +64,9 @@ public:
     void readEmptyAsZero(Name name, qint32& target) const;
 
 private:
+    // The child of that name; a null node after reporting that the row has none.
+    pugi::xml_node find(Name name) const;
+
     enum class Empty { IsError, IsZero };
     template <typename Int> void readInteger(Name name, Int& target, Empty empty) const;
 

@@ -24,8 +24,8 @@ private:
 
 namespace servicedoc {
 
-// Fetches the document of kind for gCid and gUserId, never from a cache. False on a transfer
-// or HTTP error, without a message: the caller says what failed.
+// Fetches the document of kind for gCid and gUserId, never from a cache; gBusy is set while it
+// waits. False on a transfer or HTTP error, without a message: the caller says what failed.
 bool fetch(const QString& kind, QByteArray& bytes);
 
 // The child at a position (0-based), or a null node when there is none.
