@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -40,6 +41,14 @@ QByteArray encoded(const QString& value) {
 }
 
 } // namespace
+
+QString refusedBaseUrl() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
+}
 
 QString demoServiceProgram() {
     return qEnvironmentVariable("KANSHIRO_DEMO_SERVICE",

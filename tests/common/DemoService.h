@@ -26,6 +26,9 @@ struct DemoFault {
     bool raw = false;
 };
 
+// A loopback base URL "http://127.0.0.1:PORT/" where nothing listens: requests there are refused.
+QString refusedBaseUrl();
+
 // The service program the tests run: the one the build made, unless the environment variable
 // KANSHIRO_DEMO_SERVICE names another.
 QString demoServiceProgram();

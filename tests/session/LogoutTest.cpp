@@ -8,7 +8,6 @@
 #include "session/Settings.h"
 
 #include <QDir>
-#include <QTcpServer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -80,10 +79,7 @@ TEST_F(LogoutTest, YesEmptiesTheFoldersTellsTheServiceAndEnds) {
 }
 
 TEST_F(LogoutTest, AnUnreachableServerIsShownAndTheProgramStillEnds) {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost);
-    gServerHome = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
-    closed.close();
+    gServerHome = testsupport::refusedBaseUrl();
     script.answerNext(dialogs::Answer::Yes);
     EXPECT_THROW(LogoutAndExit(inet, &form), ProgramEnded);
     ASSERT_EQ(script.boxes.size(), 3);

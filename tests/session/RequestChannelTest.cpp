@@ -5,7 +5,6 @@
 #include "session/Settings.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -18,13 +17,8 @@ using testsupport::DemoService;
 
 const QString kProbe = QStringLiteral("/main/probe.php");
 
-// A loopback address where nothing listens.
 QString refusedUrl() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QStringLiteral("http://127.0.0.1:%1/main/probe.php?A=1").arg(port);
+    return testsupport::refusedBaseUrl() + QStringLiteral("main/probe.php?A=1");
 }
 
 class RequestChannelTest : public testsupport::DemoServiceSuite {
