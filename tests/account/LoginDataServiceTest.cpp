@@ -1,5 +1,5 @@
 #include "AccountFixtures.h"
-#include "DemoService.h"
+#include "DemoServiceSuite.h"
 #include "account/CameraLists.h"
 #include "account/SessionModel.h"
 #include "platform/HttpTransfer.h"
@@ -7,7 +7,6 @@
 #include "session/ServiceAddresses.h"
 #include "session/Settings.h"
 
-#include <QTcpServer>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,18 +14,8 @@
 namespace {
 
 using testsupport::DemoFault;
-using testsupport::DemoService;
 
 const QString kCompany = QStringLiteral("VQR1000000001");
-
-// A loopback base URL where nothing listens.
-QString refusedBaseUrl() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port);
-}
 
 QStringList sorted(QStringList list) {
     list.sort();
@@ -42,14 +31,13 @@ QStringList column(const QList<QStringList>& rows) {
     return values;
 }
 
-class LoginDataService : public ::testing::Test {
+class LoginDataService : public testsupport::DemoServiceSuite {
 protected:
-    static void SetUpTestSuite() { demo = new DemoService({"--no-ftp"}); }
-    static void TearDownTestSuite() { delete demo; }
-
     void SetUp() override {
-        ASSERT_TRUE(demo->isReady());
-        demo->clearFaults();
+        DemoServiceSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         gAppName = accounttest::kAppName;
         gServerHome = demo->baseUrl();
         gCid = kCompany;
@@ -65,11 +53,8 @@ protected:
 
     QString one(const QString& sql) const { return demo->query(sql).value(0).value(0); }
 
-    static DemoService* demo;
     dialogs::Script script;
 };
-
-DemoService* LoginDataService::demo = nullptr;
 
 TEST_F(LoginDataService, LoadsTheSeededAccountAfterALogin) {
     ASSERT_NO_FATAL_FAILURE(logIn(QStringLiteral("admin1"), QStringLiteral("1234")));
@@ -169,7 +154,7 @@ TEST_F(LoginDataService, FailedLoadIsFalseWithoutAMessageAndLeavesNoModel) {
             fault.body = c.body;
             demo->setFault(path, fault);
         }
-        gServerHome = c.refused ? refusedBaseUrl() : demo->baseUrl();
+        gServerHome = c.refused ? testsupport::refusedBaseUrl() : demo->baseUrl();
         EXPECT_FALSE(LoadLoginData(QStringLiteral("NO1")));
         EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
         EXPECT_TRUE(gStores.isEmpty());
