@@ -1,5 +1,6 @@
 #include "HttpTransfer.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,9 +15,10 @@ int gStallTimeoutMs = HttpTransfer::kDefaultStallTimeoutMs;
 constexpr int kConnectTimeoutError = 12029;
 constexpr int kStallTimeoutError = 12002;
 
+// One manager for the process, owned by the application so it goes before the application.
 QNetworkAccessManager& manager() {
-    static QNetworkAccessManager instance;
-    return instance;
+    static auto* instance = new QNetworkAccessManager(QCoreApplication::instance());
+    return *instance;
 }
 
 QNetworkRequest requestFor(QUrl url) {

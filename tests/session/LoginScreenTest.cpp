@@ -74,6 +74,7 @@ TEST_F(LoginScreenTest, StartUpRebuildsTheSettingsAndKeepsTheUsersChoices) {
     EXPECT_EQ(gLRecDir, "/home/u/rec");
     EXPECT_EQ(form->txtCID->text(), "1234567890");
     EXPECT_EQ(form->windowTitle(), "Kanshiroログイン");
+    EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(form->lblVersion->text(), "Ver 1.2.6");
     EXPECT_EQ(form->lblSysKbn->text(), "VQR");
     EXPECT_FALSE(form->LogoImage->pixmap().isNull());
