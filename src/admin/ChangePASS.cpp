@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kPasswordLength = 10;
 
-QLineEdit* field(const QString& name, QWidget* parent, int y) {
-    auto* result = new QLineEdit(parent);
-    result->setObjectName(name);
-    result->setGeometry(200, y, 160, 26);
-    return result;
-}
-
 } // namespace
 
 QString PasswordChangeProblem(const QString& cid, const QString& userId, const QString& current,
@@ -57,31 +50,27 @@ void ChangePASS::buildControls() {
     const QString captions[5] = {QStringLiteral("会社ＩＤ"), QStringLiteral("ユーザＩＤ"),
                                  QStringLiteral("現在のパスワード"), QStringLiteral("新パスワード"),
                                  QStringLiteral("新パスワード (確認)")};
+    QLineEdit** fields[5] = {&txtCID, &txtUID, &txtNowPWD, &txtNewPWD1, &txtNewPWD2};
+    const char* fieldNames[5] = {"txtCID", "txtUID", "txtNowPWD", "txtNewPWD1", "txtNewPWD2"};
     for (int i = 0; i < 5; ++i) {
-        Label1[i] = new QLabel(captions[i], this);
-        Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        Label1[i]->setGeometry(30, 20 + i * 42, 150, 26);
+        const int y = 20 + i * 42;
+        Label1[i] = widgets::create<QLabel>(this, QStringLiteral("Label1_%1").arg(i),
+                                            {30, y, 150, 26}, captions[i]);
+        *fields[i] =
+            widgets::create<QLineEdit>(this, QString::fromLatin1(fieldNames[i]), {200, y, 160, 26});
     }
-    lblSysID = new QLabel(this);
-    lblSysID->setObjectName(QStringLiteral("lblSysID"));
-    lblSysID->setGeometry(150, 20, 45, 26);
-    txtCID = field(QStringLiteral("txtCID"), this, 20);
-    txtUID = field(QStringLiteral("txtUID"), this, 62);
-    txtNowPWD = field(QStringLiteral("txtNowPWD"), this, 104);
-    txtNewPWD1 = field(QStringLiteral("txtNewPWD1"), this, 146);
-    txtNewPWD2 = field(QStringLiteral("txtNewPWD2"), this, 188);
+    lblSysID = widgets::create<QLabel>(this, QStringLiteral("lblSysID"), {150, 20, 45, 26});
     widgets::setupCodeField(txtCID, kCompanyIdLength);
     widgets::setupCodeField(txtUID, kUserIdLength);
     for (QLineEdit* password : {txtNowPWD, txtNewPWD1, txtNewPWD2}) {
         widgets::setupPasswordField(password, kPasswordLength);
     }
-    cmdUpd = new QPushButton(QStringLiteral("変更"), this);
-    cmdUpd->setObjectName(QStringLiteral("cmdUpd"));
-    cmdUpd->setGeometry(150, 245, 100, 32);
+    cmdUpd = widgets::create<QPushButton>(this, QStringLiteral("cmdUpd"), {150, 245, 100, 32},
+                                          QStringLiteral("変更"));
+    cmdCan = widgets::create<QPushButton>(this, QStringLiteral("cmdCan"), {260, 245, 100, 32},
+                                          QStringLiteral("キャンセル"));
+    // The screen has no default button: Enter in a field does not send the change.
     cmdUpd->setAutoDefault(false);
-    cmdCan = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdCan->setObjectName(QStringLiteral("cmdCan"));
-    cmdCan->setGeometry(260, 245, 100, 32);
     cmdCan->setAutoDefault(false);
     connect(cmdUpd, &QPushButton::clicked, this, &ChangePASS::cmdUpd_Click);
     connect(cmdCan, &QPushButton::clicked, this, &ChangePASS::cmdCan_Click);

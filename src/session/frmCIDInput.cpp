@@ -1,5 +1,6 @@
 #include "frmCIDInput.h"
 
+#include "LoginFrames.h"
 #include "LoginLimits.h"
 #include "Settings.h"
 #include "frmLogin.h"
@@ -7,7 +8,6 @@
 #include "platform/Screens.h"
 #include "platform/Widgets.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -22,36 +22,22 @@ frmCIDInput::frmCIDInput(frmLogin* login) : QWidget(login, Qt::Window), m_login(
 }
 
 void frmCIDInput::buildControls() {
-    setFixedSize(420, 260);
-    LOGINBASE = new QFrame(this);
-    LOGINBASE->setObjectName(QStringLiteral("LOGINBASE"));
-    LOGINBASE->setGeometry(0, 0, 420, 260);
-    LOGINBASE->setStyleSheet(QStringLiteral("#LOGINBASE { background: #e8eef5; }"));
-    LOGININNER = new QFrame(this);
-    LOGININNER->setObjectName(QStringLiteral("LOGININNER"));
-    LOGININNER->setGeometry(20, 105, 380, 140);
-    LOGININNER->setFrameShape(QFrame::StyledPanel);
-    LogoImage = new QLabel(this);
-    LogoImage->setObjectName(QStringLiteral("LogoImage"));
-    LogoImage->setGeometry(30, 10, 360, 90);
+    const LoginFrames frames = BuildLoginFrames(this, 420, 260, 105, 140);
+    LOGINBASE = frames.base;
+    LOGININNER = frames.inner;
+    LogoImage = frames.logo;
     LogoImage->setPixmap(QPixmap(QStringLiteral(":/session/logo.jpg")));
 
-    Label1 = new QLabel(QStringLiteral("配布された会社ＩＤを入力してください。"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(40, 120, 340, 24);
-    lblSysKbn = new QLabel(QStringLiteral("VQR"), this);
-    lblSysKbn->setObjectName(QStringLiteral("lblSysKbn"));
-    lblSysKbn->setGeometry(60, 155, 40, 26);
-    txtCID = new QLineEdit(this);
-    txtCID->setObjectName(QStringLiteral("txtCID"));
-    txtCID->setGeometry(105, 155, 200, 26);
+    Label1 = widgets::create<QLabel>(this, QStringLiteral("Label1"), {40, 120, 340, 24},
+                                     QStringLiteral("配布された会社ＩＤを入力してください。"));
+    lblSysKbn = widgets::create<QLabel>(this, QStringLiteral("lblSysKbn"), {60, 155, 40, 26},
+                                        QStringLiteral("VQR"));
+    txtCID = widgets::create<QLineEdit>(this, QStringLiteral("txtCID"), {105, 155, 200, 26});
     widgets::setupCodeField(txtCID, kCompanyIdLength);
-    cmdUpd = new QPushButton(QStringLiteral("登録"), this);
-    cmdUpd->setObjectName(QStringLiteral("cmdUpd"));
-    cmdUpd->setGeometry(105, 200, 95, 30);
-    cmdCan = new QPushButton(QStringLiteral("キャンセル"), this);
-    cmdCan->setObjectName(QStringLiteral("cmdCan"));
-    cmdCan->setGeometry(210, 200, 95, 30);
+    cmdUpd = widgets::create<QPushButton>(this, QStringLiteral("cmdUpd"), {105, 200, 95, 30},
+                                          QStringLiteral("登録"));
+    cmdCan = widgets::create<QPushButton>(this, QStringLiteral("cmdCan"), {210, 200, 95, 30},
+                                          QStringLiteral("キャンセル"));
 
     connect(cmdUpd, &QPushButton::clicked, this, &frmCIDInput::cmdUpd_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmCIDInput::cmdCan_Click);

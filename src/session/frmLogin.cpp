@@ -1,6 +1,7 @@
 #include "frmLogin.h"
 
 #include "LoadLogo.h"
+#include "LoginFrames.h"
 #include "LoginLimits.h"
 #include "RequestChannel.h"
 #include "ServiceAddresses.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,25 +27,9 @@ void showMessage(const QString& text, dialogs::Icon icon) {
     dialogs::msgBox(text, dialogs::Buttons::Ok, icon, gAppName);
 }
 
-QLabel* label(const QString& name, const QString& text, QWidget* parent, const QRect& geometry) {
-    auto* result = new QLabel(text, parent);
-    result->setObjectName(name);
-    result->setGeometry(geometry);
-    return result;
-}
-
-QLineEdit* field(const QString& name, QWidget* parent, const QRect& geometry) {
-    auto* result = new QLineEdit(parent);
-    result->setObjectName(name);
-    result->setGeometry(geometry);
-    return result;
-}
-
-widgets::ClickableLabel* link(const QString& name, const QString& text, QWidget* parent,
-                              const QRect& geometry) {
-    auto* result = new widgets::ClickableLabel(text, parent);
-    result->setObjectName(name);
-    result->setGeometry(geometry);
+widgets::ClickableLabel* link(QWidget* parent, const QString& name, const QRect& geometry,
+                              const QString& text) {
+    auto* result = widgets::create<widgets::ClickableLabel>(parent, name, geometry, text);
     result->setStyleSheet(QStringLiteral("color: #1f5fa8; text-decoration: underline;"));
     return result;
 }
@@ -60,46 +44,38 @@ frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
 }
 
 void frmLogin::buildControls() {
-    setFixedSize(420, 380);
-    LOGINBASE = new QFrame(this);
-    LOGINBASE->setObjectName(QStringLiteral("LOGINBASE"));
-    LOGINBASE->setGeometry(0, 0, 420, 380);
-    LOGINBASE->setStyleSheet(QStringLiteral("#LOGINBASE { background: #e8eef5; }"));
-    LOGININNER = new QFrame(this);
-    LOGININNER->setObjectName(QStringLiteral("LOGININNER"));
-    LOGININNER->setGeometry(20, 110, 380, 200);
-    LOGININNER->setFrameShape(QFrame::StyledPanel);
-    LogoImage = label(QStringLiteral("LogoImage"), {}, this, {30, 10, 360, 90});
+    const LoginFrames frames = BuildLoginFrames(this, 420, 380, 110, 200);
+    LOGINBASE = frames.base;
+    LOGININNER = frames.inner;
+    LogoImage = frames.logo;
 
     const QString captions[3] = {QStringLiteral("会社ＩＤ"), QStringLiteral("ユーザＩＤ"),
                                  QStringLiteral("パスワード")};
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = label(QStringLiteral("Label1_%1").arg(i), captions[i], this,
-                          {40, 130 + i * 40, 90, 26});
+        Label1[i] = widgets::create<QLabel>(this, QStringLiteral("Label1_%1").arg(i),
+                                            {40, 130 + i * 40, 90, 26}, captions[i]);
     }
-    lblSysKbn = label(QStringLiteral("lblSysKbn"), QStringLiteral("VQR"), this, {135, 130, 40, 26});
-    txtCID = field(QStringLiteral("txtCID"), this, {180, 130, 180, 26});
-    txtUID = field(QStringLiteral("txtUID"), this, {135, 170, 120, 26});
-    txtPWD = field(QStringLiteral("txtPWD"), this, {135, 210, 120, 26});
+    lblSysKbn = widgets::create<QLabel>(this, QStringLiteral("lblSysKbn"), {135, 130, 40, 26},
+                                        QStringLiteral("VQR"));
+    txtCID = widgets::create<QLineEdit>(this, QStringLiteral("txtCID"), {180, 130, 180, 26});
+    txtUID = widgets::create<QLineEdit>(this, QStringLiteral("txtUID"), {135, 170, 120, 26});
+    txtPWD = widgets::create<QLineEdit>(this, QStringLiteral("txtPWD"), {135, 210, 120, 26});
     widgets::setupCodeField(txtCID, kCompanyIdLength);
     widgets::setupCodeField(txtUID, kUserIdLength);
     widgets::setupPasswordField(txtPWD, kLoginPasswordLength);
 
-    cmdLogin = new QPushButton(QStringLiteral("ログイン"), this);
-    cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
-    cmdLogin->setGeometry(135, 255, 110, 34);
-    cmdEnd = new QPushButton(QStringLiteral("終了"), this);
-    cmdEnd->setObjectName(QStringLiteral("cmdEnd"));
-    cmdEnd->setGeometry(255, 255, 105, 34);
-
-    cmdCidInput = link(QStringLiteral("cmdCidInput"), QStringLiteral("会社ＩＤ入力"), this,
-                       {20, 320, 110, 22});
-    CangePassSW = link(QStringLiteral("CangePassSW"), QStringLiteral("パスワードの変更"), this,
-                       {140, 320, 130, 22});
-    KiyakuDSP = link(QStringLiteral("KiyakuDSP"), QStringLiteral("ご利用規約の確認"), this,
-                     {280, 320, 130, 22});
-    lblVersion =
-        label(QStringLiteral("lblVersion"), QStringLiteral("Ver1.0.0"), this, {300, 350, 110, 22});
+    cmdLogin = widgets::create<QPushButton>(this, QStringLiteral("cmdLogin"), {135, 255, 110, 34},
+                                            QStringLiteral("ログイン"));
+    cmdEnd = widgets::create<QPushButton>(this, QStringLiteral("cmdEnd"), {255, 255, 105, 34},
+                                          QStringLiteral("終了"));
+    cmdCidInput = link(this, QStringLiteral("cmdCidInput"), {20, 320, 110, 22},
+                       QStringLiteral("会社ＩＤ入力"));
+    CangePassSW = link(this, QStringLiteral("CangePassSW"), {140, 320, 130, 22},
+                       QStringLiteral("パスワードの変更"));
+    KiyakuDSP = link(this, QStringLiteral("KiyakuDSP"), {280, 320, 130, 22},
+                     QStringLiteral("ご利用規約の確認"));
+    lblVersion = widgets::create<QLabel>(this, QStringLiteral("lblVersion"), {300, 350, 110, 22},
+                                         QStringLiteral("Ver1.0.0"));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
