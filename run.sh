@@ -47,17 +47,11 @@ if [ ! -f "$program_dir/Inet.ini" ] || ! grep -q '^CID=' "$program_dir/Inet.ini"
     printf '[SYSTEM]\r\nCID=VQR%s\r\n' "$demo_company" >"$program_dir/Inet.ini"
 fi
 
-if [ -z "${DISPLAY:-}" ]; then
-    display=":$((90 + RANDOM % 9))"
-    echo "No display: starting a virtual one (Xvfb) on $display; the client runs there."
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    pids+=("$!")
-    export DISPLAY="$display"
-    for _ in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-        sleep 0.1
-    done
-fi
-
 echo "Demo login: company ID $demo_company (already filled in), user ID $demo_user, password $demo_password"
-KANSHIRO_PROGRAM_DIR="$program_dir" build/src/app/kanshiro
+export KANSHIRO_PROGRAM_DIR="$program_dir"
+if [ -n "${DISPLAY:-}" ]; then
+    build/src/app/kanshiro
+else
+    echo "No display: the client runs on a virtual one (Xvfb)."
+    xvfb-run -a -s "-screen 0 1280x1024x24" build/src/app/kanshiro
+fi

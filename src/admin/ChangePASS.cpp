@@ -85,6 +85,9 @@ void ChangePASS::Form_Load() {
 }
 
 void ChangePASS::cmdUpd_Click() {
+    if (RefuseWhileBusy()) {
+        return;
+    }
     const QString problem = PasswordChangeProblem(txtCID->text(), txtUID->text(), txtNowPWD->text(),
                                                   txtNewPWD1->text(), txtNewPWD2->text());
     if (!problem.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "Widgets.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
@@ -56,7 +57,12 @@ void setupCodeField(QLineEdit* field, int maxLength) {
 }
 
 void setupPasswordField(QLineEdit* field, int maxLength) {
-    static StarPasswordStyle* style = new StarPasswordStyle;
+    // One style for every password box, owned by the application.
+    static auto* style = [] {
+        auto* created = new StarPasswordStyle;
+        created->setParent(QCoreApplication::instance());
+        return created;
+    }();
     setupCodeField(field, maxLength);
     field->setEchoMode(QLineEdit::Password);
     field->setStyle(style);

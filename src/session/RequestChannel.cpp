@@ -49,6 +49,19 @@ void showError(const QString& text) {
     dialogs::msgBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, gAppName);
 }
 
+// Leading and trailing blanks (U+0020) only: line breaks are part of the server's text.
+QString trimSpaces(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ') {
+        ++begin;
+    }
+    while (end > begin && text[end - 1] == u' ') {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
 bool applyReplyRule(const QString& reply) {
     const ReplyVerdict verdict = JudgeReply(reply);
     if (!verdict.success) {
@@ -69,7 +82,7 @@ bool RefuseWhileBusy() {
 }
 
 ReplyVerdict JudgeReply(const QString& reply) {
-    const QString trimmed = reply.trimmed();
+    const QString trimmed = trimSpaces(reply);
     if (reply.contains(QLatin1String("OK")) && !trimmed.startsWith(QLatin1String("NO"))) {
         return {true, {}};
     }
@@ -128,14 +141,11 @@ bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path) {
 }
 
 void ReportFormError(const QWidget* form, const ErrorInfo& error) {
-    showError(QStringLiteral("%1:エラー発生\r\n%2 %3")
-                  .arg(form->windowTitle())
-                  .arg(error.number)
-                  .arg(error.description));
+    showError(form->windowTitle() + u':' + errorText(error));
 }
 
 void ReportError(const ErrorInfo& error) {
-    showError(QStringLiteral("エラー発生\r\n%1 %2").arg(error.number).arg(error.description));
+    showError(errorText(error));
 }
 
 QString EncodeUri(const QString& text) {

@@ -31,6 +31,15 @@ QString segment(const QString& text) {
     return EncodeUri(text);
 }
 
+// A relative path from data keeps its folders; each of its parts is encoded on its own.
+QString relativePath(const QString& path) {
+    QStringList parts = path.split('/');
+    for (QString& part : parts) {
+        part = segment(part);
+    }
+    return parts.join('/');
+}
+
 } // namespace
 
 QString loginUrl(const QString& cid, const QString& userId, const QString& password) {
@@ -188,8 +197,8 @@ QString recordingDeleteUrl(const QString& cid, const QString& userId, const QStr
     return url;
 }
 
-QString recordingFileUrl(const QString& fileName) {
-    return gRecHome + QStringLiteral("rec/") + segment(fileName);
+QString recordingFileUrl(const QString& path) {
+    return gRecHome + QStringLiteral("rec/") + relativePath(path);
 }
 
 FtpTarget ftpTarget(const QString& cid) {

@@ -52,8 +52,8 @@ QString downloadPageUrl();
 QString recordingDeleteUrl(const QString& cid, const QString& userId, const QString& camId,
                            const QString& fromTime, const QString& toTime, const QString& mode,
                            const QString& weekday);
-// gRecHome + "rec/" + a file name of a recording (video or still picture).
-QString recordingFileUrl(const QString& fileName);
+// gRecHome + "rec/" + the path of a recording's file (video or still picture) below "rec/".
+QString recordingFileUrl(const QString& path);
 
 // Where the layout file is uploaded: gServer as "host" or "host:port" (21 by default), and
 // the folder "/xml/" + cid.

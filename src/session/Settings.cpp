@@ -53,8 +53,7 @@ void WriteIni(const QString& key, const QString& section, const QString& value,
 }
 
 void ReportIniError(const ErrorInfo& error) {
-    dialogs::msgBox(QStringLiteral("エラー発生\r\n%1 %2").arg(error.number).arg(error.description),
-                    dialogs::Buttons::Ok, dialogs::Icon::Critical,
+    dialogs::msgBox(errorText(error), dialogs::Buttons::Ok, dialogs::Icon::Critical,
                     QStringLiteral("Iniファイル関連"));
 }
 
@@ -71,8 +70,10 @@ void RefreshSettingsFile(const std::function<void(const ErrorInfo&)>& report) {
         }
     }
     QFile master(masterIniPath());
-    if (!master.copy(path)) {
+    if (!master.exists()) {
         report({53, QStringLiteral("ファイルが見つかりません。: ") + masterIniPath()});
+    } else if (!master.copy(path)) {
+        report({master.error(), master.errorString()});
     }
     if (!gCid.isEmpty()) {
         WriteIni(QStringLiteral("CID"), kIniSection, gCid, path);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,22 @@ TEST_F(ChangePasswordTest, AChangeIsSentAndConfirmedAndCanBeSentAgain) {
                   "CID=VQR1000000001&USERID=staff1&PWD=5678&AFTPASS1=8765&AFTPASS2=8765");
     }
     EXPECT_FALSE(gBusy);
+}
+
+TEST_F(ChangePasswordTest, ASecondPressWhileTheChangeIsUnderWaySendsNothing) {
+    testsupport::DemoFault slow;
+    slow.body = "OK";
+    slow.delayMs = 1500;
+    demo->setFault(QStringLiteral("/main/pwdupd.php"), slow);
+    ChangePASS screen;
+    screen.show();
+    fill(screen, {"1000000001", "staff1", "5678", "8765", "8765"});
+    QTimer::singleShot(200, &screen, [&] { QTest::mouseClick(screen.cmdUpd, Qt::LeftButton); });
+    QTest::mouseClick(screen.cmdUpd, Qt::LeftButton);
+    EXPECT_EQ(script.texts(),
+              QStringList({"ただいま通信中です。\r\nしばらくたってから再度処理ください。",
+                           "パスワードを変更しました。"}));
+    EXPECT_EQ(demo->requests().size(), 1);
 }
 
 TEST_F(ChangePasswordTest, CancelClosesTheScreen) {

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QUrl>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <memory>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 namespace testsupport {
 namespace {
@@ -43,10 +45,21 @@ QByteArray encoded(const QString& value) {
 } // namespace
 
 QString refusedBaseUrl() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
+    // A socket bound but never listening holds the port for the whole test process, so nothing
+    // else can take it and every connection to it is refused.
+    static const quint16 port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ADD_FAILURE() << "cannot hold a loopback port";
+            return quint16(1);
+        }
+        return ntohs(address.sin_port);
+    }();
     return QStringLiteral("http://127.0.0.1:%1/").arg(port);
 }
 

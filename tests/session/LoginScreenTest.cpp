@@ -172,9 +172,7 @@ TEST_F(LoginScreenTest, LoginWhileBusySendsNothing) {
 TEST_F(LoginScreenTest, ARefusedLoginShowsOnlyTheServersReason) {
     auto form = open();
     login(*form, "1000000001", "admin1", "9999");
-    ASSERT_EQ(script.boxes.size(), 1);
-    EXPECT_FALSE(script.boxes[0].text.isEmpty());
-    EXPECT_FALSE(script.boxes[0].text.startsWith("NO"));
+    EXPECT_EQ(script.texts(), QStringList({"会社ＩＤ、ユーザＩＤまたはパスワードが違います。"}));
     EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
     EXPECT_TRUE(screens::requested().isEmpty());
 }

@@ -60,7 +60,8 @@ TEST_F(RequestChannelTest, ReplyRule) {
         {"NO在庫OK", false, "在庫OK"}, // a reason containing OK stays a refusal
         {"ok", false, "k"},            // only capital OK counts
         {"ERR", false, "RR"},          // no NO: from the second character on
-        {"  NOパスワードが違います。 \r\n", false, "パスワードが違います。"},
+        {"  NOパスワードが違います。  ", false, "パスワードが違います。"}, // blanks around go
+        {"NO受付終了\r\n", false, "受付終了\r\n"}, // line breaks are the server's text
         {"", false, ""},
     };
     for (const auto& c : cases) {

@@ -49,6 +49,40 @@ TEST_F(ServiceAddressesTest, ScriptsCarryTheirParametersInOrder) {
         {service::cameraNameUrl("VQR1", "u", "C01", "入口 & 出口"),
          "http://127.0.0.1:8080/main/camnmupdnew.php?CID=VQR1&USERID=u&CAMID=C01&CAMNM="
          "%E5%85%A5%E5%8F%A3%20%26%20%E5%87%BA%E5%8F%A3"},
+        {service::selectionUpdateUrl("VQR1", "u", "p"),
+         "http://127.0.0.1:8080/main/selectupd.php?CID=VQR1&USERID=u&PWD=p"},
+        {service::presetNameUrl("VQR1", "u", "C01", "3", "棚 #2"),
+         "http://127.0.0.1:8080/main/preupdnew.php?CID=VQR1&USERID=u&CAMID=C01&PRENO=3&PRENM="
+         "%E6%A3%9A%20%232"},
+        {service::timerScheduleListUrl("VQR1", "u", "C01"),
+         "http://127.0.0.1:8080/main/temprecschesel.php?CID=VQR1&USERID=u&CAMID=C01"},
+        {service::timerScheduleUpdateUrl("VQR1", "u", "A", "C01", "202612121500", "202612121800",
+                                         "1", "2", "5"),
+         "http://127.0.0.1:8080/main/temprecscheupd.php?CID=VQR1&USERID=u&FLG=A&CAMID=C01&"
+         "FROM=202612121500&TO=202612121800&QUALITY=1&SIZE=2&FRCNT=5"},
+        {service::weekdayScheduleListUrl("VQR1", "u", "C01"),
+         "http://127.0.0.1:8080/main/youbirecschesel.php?CID=VQR1&USERID=u&CAMID=C01"},
+        {service::weekdayScheduleUpdateUrl("VQR1", "u", "D", "C01", "3", "0900", "1700", "1", "2",
+                                           "5"),
+         "http://127.0.0.1:8080/main/youbirecscheupd.php?CID=VQR1&USERID=u&FLG=D&CAMID=C01&"
+         "YOUBI=3&FROM=0900&TO=1700&QUALITY=1&SIZE=2&FRCNT=5"},
+        {service::recordingFilesUrl("VQR1", "u", "C01", "f", "t", "2", "3"),
+         "http://127.0.0.1:8080/main/recget.php?CID=VQR1&USERID=u&CAMID=C01&FRTIME=f&TOTIME=t&"
+         "MODE=2&YOUBI=3"},
+        {service::storageUrl("VQR1", "u"),
+         "http://127.0.0.1:8080/main/reczan.php?CID=VQR1&USERID=u"},
+        {service::snapshotUrl("C01"), "http://127.0.0.1:8080/main/snapget.php?CAMID=C01"},
+        {service::userListUrl("VQR1", "u"),
+         "http://127.0.0.1:8080/main/usersel.php?CID=VQR1&USERID=u"},
+        {service::userUpdateUrl("VQR1", "u", "old", "new", "pw", "山田 太郎"),
+         "http://127.0.0.1:8080/main/userupd.php?CID=VQR1&USERID=u&UIDB=old&UIDA=new&UPW=pw&"
+         "UNM=%E5%B1%B1%E7%94%B0%20%E5%A4%AA%E9%83%8E"},
+        {service::snapshotPictureUrl("C01_202612121500.jpg"),
+         "http://127.0.0.1:8080/snap/C01_202612121500.jpg"},
+        {service::recordingFileUrl("C01/20261212/202612121500.avi"),
+         "http://127.0.0.1:8080/recsrv/rec/C01/20261212/202612121500.avi"},
+        {service::recordingFileUrl("C01/a b#1.jpg"),
+         "http://127.0.0.1:8080/recsrv/rec/C01/a%20b%231.jpg"},
         {service::recordingDeleteUrl("VQR1", "u", "C01", "f", "t", "1", {}),
          "http://127.0.0.1:8080/recsrv/rec/recdel.php?CID=VQR1&USERID=u&CAMID=C01&FRTIME=f&"
          "TOTIME=t&MODE=1"},
