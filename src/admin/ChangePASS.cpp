@@ -69,9 +69,8 @@ void ChangePASS::buildControls() {
                                           QStringLiteral("変更"));
     cmdCan = widgets::create<QPushButton>(this, QStringLiteral("cmdCan"), {260, 245, 100, 32},
                                           QStringLiteral("キャンセル"));
-    // The screen has no default button: Enter in a field does not send the change.
-    cmdUpd->setAutoDefault(false);
-    cmdCan->setAutoDefault(false);
+    // No default button: Enter in a field sends nothing; on a focused button it clicks it.
+    widgets::enterClicksFocusedButton(this);
     connect(cmdUpd, &QPushButton::clicked, this, &ChangePASS::cmdUpd_Click);
     connect(cmdCan, &QPushButton::clicked, this, &ChangePASS::cmdCan_Click);
 }

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QPushButton>
 
 namespace widgets {
 
@@ -37,6 +39,23 @@ private:
     std::function<void()> m_handler;
 };
 
+class EnterClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                static_cast<QAbstractButton*>(watched)->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -66,6 +85,14 @@ void setupPasswordField(QLineEdit* field, int maxLength) {
     setupCodeField(field, maxLength);
     field->setEchoMode(QLineEdit::Password);
     field->setStyle(style);
+}
+
+void enterClicksFocusedButton(QWidget* screen) {
+    auto* filter = new EnterClicks(screen);
+    for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->installEventFilter(filter);
+    }
 }
 
 void onKeyUp(QWidget* widget, std::function<void()> handler) {

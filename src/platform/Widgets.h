@@ -38,6 +38,9 @@ protected:
 void setupCodeField(QLineEdit* field, int maxLength);
 void setupPasswordField(QLineEdit* field, int maxLength);
 
+// Enter or Return on a focused button of the screen clicks it, as Space does.
+void enterClicksFocusedButton(QWidget* screen);
+
 // Runs handler whenever a key is released in the widget.
 void onKeyUp(QWidget* widget, std::function<void()> handler);
 

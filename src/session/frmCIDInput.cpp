@@ -38,6 +38,7 @@ void frmCIDInput::buildControls() {
                                           QStringLiteral("登録"));
     cmdCan = widgets::create<QPushButton>(this, QStringLiteral("cmdCan"), {210, 200, 95, 30},
                                           QStringLiteral("キャンセル"));
+    widgets::enterClicksFocusedButton(this);
 
     connect(cmdUpd, &QPushButton::clicked, this, &frmCIDInput::cmdUpd_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmCIDInput::cmdCan_Click);

@@ -77,6 +77,7 @@ void frmLogin::buildControls() {
     lblVersion = widgets::create<QLabel>(this, QStringLiteral("lblVersion"), {300, 350, 110, 22},
                                          QStringLiteral("Ver1.0.0"));
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    widgets::enterClicksFocusedButton(this);
 
     connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
     connect(cmdEnd, &QPushButton::clicked, this, &frmLogin::cmdEnd_Click);

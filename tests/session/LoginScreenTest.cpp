@@ -155,6 +155,10 @@ TEST_F(LoginScreenTest, FullFieldsMoveTheFocusOn) {
     QTest::keyClicks(form->txtPWD, "1234");
     QTRY_VERIFY(form->cmdLogin->hasFocus());
     EXPECT_EQ(form->txtCID->text(), "1000000001");
+    // Enter on the login button, where the focus now is, logs in.
+    QTest::keyClick(form->cmdLogin, Qt::Key_Return);
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
+    EXPECT_EQ(screens::requested(), QStringList({"frmLive"}));
 }
 
 TEST_F(LoginScreenTest, LoginWhileBusySendsNothing) {
