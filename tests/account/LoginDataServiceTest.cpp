@@ -38,8 +38,6 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        gAppName = accounttest::kAppName;
-        gServerHome = demo->baseUrl();
         gCid = kCompany;
     }
 

@@ -22,9 +22,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        gServerHome = demo->baseUrl();
         gSysId = QStringLiteral("VQR");
-        gAppName = QStringLiteral("Kanshiro");
         gCid.clear();
     }
 

@@ -1,5 +1,7 @@
 #include "DemoServiceSuite.h"
 
+#include "session/Settings.h"
+
 namespace testsupport {
 
 DemoService* DemoServiceSuite::demo = nullptr;
@@ -16,6 +18,8 @@ void DemoServiceSuite::SetUp() {
     ASSERT_TRUE(demo->isReady());
     demo->clearFaults();
     demo->clearRequests();
+    gServerHome = demo->baseUrl();
+    gAppName = QStringLiteral("Kanshiro");
 }
 
 } // namespace testsupport

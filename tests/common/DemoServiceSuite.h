@@ -8,7 +8,8 @@ namespace testsupport {
 
 // Base of the test suites that talk to the demo service: one service (without FTP) for the
 // suite, started by its first test so that a failure to start fails that test instead of
-// skipping the suite. Each test starts with no faults and an empty request record.
+// skipping the suite. Each test starts with no faults, an empty request record, the service as
+// the web server (gServerHome) and "Kanshiro" as the application name.
 class DemoServiceSuite : public ::testing::Test {
 protected:
     static void TearDownTestSuite();

@@ -44,6 +44,7 @@ protected:
         program::setEndHook([] { throw ProgramEnded{}; });
         screens::clearRequested();
         gBusy = false;
+        gServerHome.clear(); // the start-up reads it from the master copy
     }
     void TearDown() override { program::setEndHook({}); }
 

@@ -25,8 +25,6 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        gServerHome = demo->baseUrl();
-        gAppName = QStringLiteral("Kanshiro");
         gCid = QStringLiteral("VQR1000000001");
         gUserId = QStringLiteral("admin1");
         QDir(folder.path()).mkpath("html");

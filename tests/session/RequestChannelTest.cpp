@@ -28,7 +28,6 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        gAppName = QStringLiteral("Kanshiro");
         gKengen = 0;
     }
     void TearDown() override {
