@@ -6,8 +6,6 @@
 #include "session/ServiceAddresses.h"
 #include "session/Settings.h"
 
-#include <utility>
-
 bool ServiceDocument::parse(const QByteArray& bytes) {
     m_document.reset();
     m_text = textcodec::decodeByDeclaration(bytes).toUtf8();
@@ -20,16 +18,14 @@ bool ServiceDocument::parse(const QByteArray& bytes) {
 namespace servicedoc {
 
 bool fetch(const QString& kind, QByteArray& bytes) {
-    HttpTransfer inet;
     // The wait keeps the user interface running; gBusy keeps its commands from starting a
     // second login or request meanwhile.
-    const bool wasBusy = std::exchange(gBusy, true);
-    const bool received = inet.get(service::documentUrl(gCid, gUserId, kind));
-    gBusy = wasBusy;
-    if (received) {
-        bytes = inet.body();
+    HttpTransfer inet;
+    if (!FetchBytes(inet, service::documentUrl(gCid, gUserId, kind))) {
+        return false;
     }
-    return received;
+    bytes = inet.body();
+    return true;
 }
 
 pugi::xml_node childAt(pugi::xml_node parent, int position) {

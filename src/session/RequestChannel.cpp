@@ -30,11 +30,7 @@ public:
 
 // Runs one GET on the component; the reporter has been told of a transfer failure.
 bool transfer(HttpTransfer& inet, const QString& url) {
-    bool received = false;
-    {
-        BusyScope busy;
-        received = inet.get(url); // a transfer still running on inet is cancelled first
-    }
+    const bool received = FetchBytes(inet, url);
     if (!received) {
         ReportError(*inet.error());
     }
@@ -90,6 +86,11 @@ ReplyVerdict JudgeReply(const QString& reply) {
     return {false, no >= 0 ? trimmed.mid(no + 2) : trimmed.mid(1)};
 }
 
+bool FetchBytes(HttpTransfer& inet, const QString& url) {
+    BusyScope busy;
+    return inet.get(url); // a transfer still running on inet is cancelled first
+}
+
 bool SendRequest(HttpTransfer& inet, const QString& url) {
     QString reply;
     if (transfer(inet, url)) {
@@ -126,11 +127,8 @@ bool SendCameraCommand(HttpTransfer& inet, const QString& url) {
 
 bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path) {
     QFile::remove(path);
-    {
-        BusyScope busy;
-        if (!inet.get(url)) {
-            return false;
-        }
+    if (!FetchBytes(inet, url)) {
+        return false;
     }
     const QByteArray& bytes = inet.body();
     if (bytes.isEmpty() || static_cast<unsigned char>(bytes.front()) != 0xFF) {

@@ -41,6 +41,9 @@ QString FetchText(HttpTransfer& inet, const QString& url);
 bool FetchReply(HttpTransfer& inet, const QString& url, QString& reply);
 // Nothing is sent when gKengen is 3 (false); otherwise sent, body ignored, true.
 bool SendCameraCommand(HttpTransfer& inet, const QString& url);
+// One GET with gBusy set meanwhile; the body is inet.body(). False, with nothing shown, when
+// the transfer failed (inet.error() tells why).
+bool FetchBytes(HttpTransfer& inet, const QString& url);
 // Saves the body at path when it starts with byte 0xFF; any old file there is removed first.
 bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path);
 
