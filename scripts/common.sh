@@ -7,7 +7,7 @@ KANSHIRO_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-noto-cjk libgl1-mesa-dri
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
-    python3-pyftpdlib iproute2 procps
+    python3-pyftpdlib iproute2 procps ccache
 )
 
 # Installs the Debian packages that are missing: one apt-get update, then one install.
@@ -30,6 +30,15 @@ kanshiro_install_packages() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# Compiler cache kept between builds and runs (tests give themselves a fresh XDG_CACHE_HOME, so
+# the cache folder is fixed here); paths below the project count as relative, so clones and
+# work trees in other folders share it.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(pwd)}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+# Debug information may then name the folder of the build that filled the cache.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 # Configures (once) and builds into build/: the targets named, or everything.
 kanshiro_build() {
