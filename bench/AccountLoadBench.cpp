@@ -2,8 +2,7 @@
 #include "account/CameraLists.h"
 #include "account/ServiceDocument.h"
 #include "account/SessionModel.h"
-#include "platform/Dialogs.h"
-#include "platform/TextCodec.h"
+#include "platform/base/TextCodec.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -104,9 +103,13 @@ void BM_DocumentParse(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentParse)->Unit(benchmark::kMillisecond);
 
+// Counts the faults the loads find; the generated document must have none.
+int gFaults = 0;
+const servicedoc::Reporter kCountFaults = [](const ErrorInfo&) { ++gFaults; };
+
 void BM_LoginLoad(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadLoginDocument(document()));
+        benchmark::DoNotOptimize(LoadLoginDocument(document(), kCountFaults));
         BuildCameraLists();
     }
     state.SetBytesProcessed(state.iterations() * document().size());
@@ -140,12 +143,12 @@ private:
     std::map<std::string, double> m_cpuTime;
 };
 
-// The generated document must load completely and without a single error box.
-bool documentLoadsCleanly(const dialogs::Script& script) {
-    const bool loaded = LoadLoginDocument(document());
+// The generated document must load completely and without a single fault.
+bool documentLoadsCleanly() {
+    const bool loaded = LoadLoginDocument(document(), kCountFaults);
     BuildCameraLists();
     return loaded && gStores.size() == kStores && gCamId.size() == kStores * kCamerasPerStore &&
-           gSelTable.size() == kPages * kPositions && script.boxes.isEmpty();
+           gSelTable.size() == kPages * kPositions && gFaults == 0;
 }
 
 } // namespace
@@ -155,13 +158,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const dialogs::Script script; // errors are recorded, never shown
-    if (!documentLoadsCleanly(script)) {
+    if (!documentLoadsCleanly()) {
         std::fprintf(stderr, "the generated document does not load cleanly\n");
         return 1;
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return script.boxes.isEmpty() ? 0 : 1;
+    return gFaults == 0 ? 0 : 1;
 }

@@ -42,12 +42,39 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 
 # Configures (once) and builds into build/: the targets named, or everything.
 kanshiro_build() {
-    if [ ! -f build/build.ninja ]; then
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKANSHIRO_WERROR=ON
+    kanshiro_build_in build "" "$@"
+}
+
+# Configures (once) the build folder $1 with the extra CMake options $2 (one word each), then
+# builds the targets named after them, or everything.
+kanshiro_build_in() {
+    local dir="$1"
+    local options="$2"
+    shift 2
+    if [ ! -f "$dir/build.ninja" ]; then
+        # shellcheck disable=SC2086
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKANSHIRO_WERROR=ON $options
     fi
     if [ $# -gt 0 ]; then
-        cmake --build build --target "$@"
+        cmake --build "$dir" --target "$@"
     else
-        cmake --build build
+        cmake --build "$dir"
     fi
+}
+
+# Gives the tests folders of their own (so nothing of the user's desktop session leaks in)
+# and the headless platform; the folders go when the calling script ends.
+kanshiro_test_environment() {
+    kanshiro_scratch="$(mktemp -d)"
+    trap 'rm -rf "$kanshiro_scratch"' EXIT
+    mkdir -p "$kanshiro_scratch/runtime" "$kanshiro_scratch/cache" "$kanshiro_scratch/config"
+    chmod 700 "$kanshiro_scratch/runtime"
+    export XDG_RUNTIME_DIR="$kanshiro_scratch/runtime" XDG_CACHE_HOME="$kanshiro_scratch/cache"
+    export XDG_CONFIG_HOME="$kanshiro_scratch/config"
+    export QT_QPA_PLATFORM=offscreen
+}
+
+# Runs every test of the build folder through ctest, in parallel.
+kanshiro_ctest() {
+    ctest --test-dir "$1" --output-on-failure --timeout 300 -j "$(nproc)"
 }

@@ -1,7 +1,5 @@
 #include "NodeValues.h"
 
-#include "session/RequestChannel.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -54,10 +52,6 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void reportRead(int number, const QString& description) {
-    ReportError(ErrorInfo{number, description});
-}
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -73,7 +67,8 @@ std::string_view withoutBlanks(std::string_view text) {
 }
 
 template <typename Int>
-bool convertInteger(std::string_view name, std::string_view text, Int& target) {
+bool convertInteger(std::string_view name, std::string_view text, Int& target,
+                    const Reporter& report) {
     std::string_view digits = withoutBlanks(text);
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
@@ -81,8 +76,8 @@ bool convertInteger(std::string_view name, std::string_view text, Int& target) {
     }
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
-        reportRead(kNotANumber, QStringLiteral("要素 %1 の値 \"%2\" は数値ではありません。")
-                                    .arg(toQString(name), toQString(text)));
+        report({kNotANumber, QStringLiteral("要素 %1 の値 \"%2\" は数値ではありません。")
+                                 .arg(toQString(name), toQString(text))});
         return false;
     }
     std::uint64_t magnitude = 0;
@@ -92,8 +87,8 @@ bool convertInteger(std::string_view name, std::string_view text, Int& target) {
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<Int>::max()) + (negative ? 1 : 0);
     if (status != std::errc() || magnitude > limit) {
-        reportRead(kOverflow, QStringLiteral("要素 %1 の値 \"%2\" は範囲外です。")
-                                  .arg(toQString(name), toQString(text)));
+        report({kOverflow, QStringLiteral("要素 %1 の値 \"%2\" は範囲外です。")
+                               .arg(toQString(name), toQString(text))});
         return false;
     }
     const qint64 value = static_cast<qint64>(magnitude);
@@ -103,29 +98,31 @@ bool convertInteger(std::string_view name, std::string_view text, Int& target) {
 
 } // namespace
 
-bool toInteger(std::string_view name, std::string_view text, qint16& target) {
-    return convertInteger(name, text, target);
+bool toInteger(std::string_view name, std::string_view text, qint16& target,
+               const Reporter& report) {
+    return convertInteger(name, text, target, report);
 }
 
-bool toInteger(std::string_view name, std::string_view text, qint32& target) {
-    return convertInteger(name, text, target);
+bool toInteger(std::string_view name, std::string_view text, qint32& target,
+               const Reporter& report) {
+    return convertInteger(name, text, target, report);
 }
 
 } // namespace servicedoc
 
 using servicedoc::nameKey;
-using servicedoc::reportRead;
 using servicedoc::sameName;
 using servicedoc::textContent;
 using servicedoc::toQString;
 
-NodeValues::NodeValues(pugi::xml_node element) {
+NodeValues::NodeValues(pugi::xml_node element, const servicedoc::Reporter& report)
+    : m_report(report) {
     for (const pugi::xml_node child : element.children()) {
         const std::string_view name = child.name();
         const quint32 key = nameKey(name);
         if (match(key, name)) {
-            reportRead(servicedoc::kDuplicateElement,
-                       QStringLiteral("要素 %1 が重複しています。").arg(toQString(name)));
+            m_report({servicedoc::kDuplicateElement,
+                      QStringLiteral("要素 %1 が重複しています。").arg(toQString(name))});
             continue;
         }
         m_children.append({key, child});
@@ -145,8 +142,8 @@ pugi::xml_node NodeValues::find(Name name) const {
     if (const Child* child = match(name.key, name.text)) {
         return child->node;
     }
-    reportRead(servicedoc::kElementMissing,
-               QStringLiteral("要素 %1 がありません。").arg(toQString(name.text)));
+    m_report({servicedoc::kElementMissing,
+              QStringLiteral("要素 %1 がありません。").arg(toQString(name.text))});
     return {};
 }
 
@@ -168,7 +165,7 @@ template <typename Int> void NodeValues::readInteger(Name name, Int& target, Emp
         target = 0;
         return;
     }
-    servicedoc::toInteger(name.text, text, target);
+    servicedoc::toInteger(name.text, text, target, m_report);
 }
 
 void NodeValues::read(Name name, qint16& target) const {

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "platform/base/ErrorInfo.h"
+
 #include <QString>
 #include <QVarLengthArray>
 #include <QtGlobal>
+#include <functional>
 #include <pugixml.hpp>
 #include <string_view>
 
-// Reading values out of the rows of the service's documents. A failure is reported with
-// ReportError where it happens and the field it was meant for keeps its value, so a reader
-// goes on with the next field and the next row.
+// Reading values out of the rows of the service's documents. A failure is handed to the
+// reporter the reader was given, where it happens, and the field it was meant for keeps its
+// value, so a reader goes on with the next field and the next row.
 
 namespace servicedoc {
+
+// Receives each fault a reader finds in a document.
+using Reporter = std::function<void(const ErrorInfo&)>;
 
 // Numbers of the errors the readers report.
 inline constexpr int kElementMissing = 5;
@@ -20,8 +26,10 @@ inline constexpr int kDuplicateElement = 457;
 
 // Converts the decimal text of the element name (optional sign, blanks around it allowed) into
 // target. Empty, non-numeric or out-of-range text is reported and target keeps its value.
-bool toInteger(std::string_view name, std::string_view text, qint16& target);
-bool toInteger(std::string_view name, std::string_view text, qint32& target);
+bool toInteger(std::string_view name, std::string_view text, qint16& target,
+               const Reporter& report);
+bool toInteger(std::string_view name, std::string_view text, qint32& target,
+               const Reporter& report);
 
 // Element names match without regard to the case of ASCII letters (the service's names are
 // ASCII). The key is FNV-1a over the name in upper case, equal for names that match, so a
@@ -47,12 +55,13 @@ struct ElementName {
 } // namespace servicedoc
 
 // The values of a row: each child's text under the child's name. A name that occurs twice is
-// reported when the row is taken, and only its first occurrence counts.
+// reported when the row is taken, and only its first occurrence counts. Faults go to report,
+// which must outlive the values.
 class NodeValues {
 public:
     using Name = servicedoc::ElementName;
 
-    explicit NodeValues(pugi::xml_node element);
+    NodeValues(pugi::xml_node element, const servicedoc::Reporter& report);
 
     // Copies the named value into target. A missing name, or for integers text that does not
     // convert, is reported and target keeps its value.
@@ -76,6 +85,7 @@ private:
     };
     const Child* match(quint32 key, std::string_view name) const;
 
+    const servicedoc::Reporter& m_report;
     // Rows hold about twenty values; larger ones spill to the heap.
     QVarLengthArray<Child, 24> m_children;
 };

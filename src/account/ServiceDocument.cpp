@@ -1,10 +1,10 @@
 #include "ServiceDocument.h"
 
-#include "platform/HttpTransfer.h"
-#include "platform/TextCodec.h"
-#include "session/RequestChannel.h"
-#include "session/ServiceAddresses.h"
-#include "session/Settings.h"
+#include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
+#include "core/Settings.h"
+#include "platform/base/HttpTransfer.h"
+#include "platform/base/TextCodec.h"
 
 bool ServiceDocument::parse(const QByteArray& bytes) {
     m_document.reset();

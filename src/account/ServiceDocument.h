@@ -51,16 +51,17 @@ pugi::xml_node rowContainer(pugi::xml_node root, const RowLocation& where);
 // The common list reader: false when the bytes do not parse. Otherwise target is emptied and
 // for each row read(values, entry) fills a new entry; it returns false to skip the row (decide
 // before reading fields, so a skipped row reports nothing). Taken entries keep document order.
+// Faulty values go to report.
 template <typename Entry, typename Read>
 bool readRowList(const QByteArray& bytes, const RowLocation& where, QList<Entry>& target,
-                 Read&& read) {
+                 Read&& read, const Reporter& report) {
     ServiceDocument document;
     if (!document.parse(bytes)) {
         return false;
     }
     target.clear();
     forEachRow(rowContainer(document.root(), where), where.firstRow, [&](pugi::xml_node row) {
-        const NodeValues values(row);
+        const NodeValues values(row, report);
         Entry entry{};
         if (read(values, entry)) {
             target.append(std::move(entry));
@@ -71,9 +72,11 @@ bool readRowList(const QByteArray& bytes, const RowLocation& where, QList<Entry>
 
 // fetch and readRowList: false, silently, when the document cannot be loaded.
 template <typename Entry, typename Read>
-bool loadRowList(const QString& kind, const RowLocation& where, QList<Entry>& target, Read&& read) {
+bool loadRowList(const QString& kind, const RowLocation& where, QList<Entry>& target, Read&& read,
+                 const Reporter& report) {
     QByteArray bytes;
-    return fetch(kind, bytes) && readRowList(bytes, where, target, std::forward<Read>(read));
+    return fetch(kind, bytes) &&
+           readRowList(bytes, where, target, std::forward<Read>(read), report);
 }
 
 } // namespace servicedoc

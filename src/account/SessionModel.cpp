@@ -2,19 +2,22 @@
 
 #include "CameraLists.h"
 #include "ServiceDocument.h"
-#include "session/RequestChannel.h"
+#include "ShownFaults.h"
 
+qint16 gKengen = 0;
 qint16 gRecUmu = 0;
 qint16 gSpFlg = 0;
 QList<StoreEntry> gStores;
 QList<SelEntry> gSelTable;
 
-qint16 gViewMode = 0;
-qint16 gCurPage = 0;
-qint16 gSinglePos = 0;
-qint16 gQuadBlock = 0;
-qint16 gNineBlock = 0;
-bool gScreenSwitching = false;
+void ClearAccountModel() {
+    gRecUmu = 0;
+    gKengen = 0;
+    gSpFlg = 0;
+    gStores.clear();
+    gSelTable.clear();
+    ClearCameraLists();
+}
 
 namespace {
 
@@ -23,14 +26,7 @@ namespace {
 constexpr int kCameraPresetList = 14;
 constexpr int kSelectionPresetList = 16;
 
-void clearAccountModel() {
-    gRecUmu = 0;
-    gKengen = 0;
-    gSpFlg = 0;
-    gStores.clear();
-    gSelTable.clear();
-    ClearCameraLists();
-}
+using servicedoc::Reporter;
 
 void readCompany(const NodeValues& company) {
     company.readEmptyAsZero("RECUMU", gRecUmu);
@@ -46,20 +42,21 @@ void readCompany(const NodeValues& company) {
 
 // Slot p comes from the list's child p - 1; a shorter list leaves the other slots as they are.
 // A row without its list has no PRENO and PRENM for any slot, and each is reported.
-void readPresets(pugi::xml_node list, PresetSlots& presets) {
+void readPresets(pugi::xml_node list, PresetSlots& presets, const Reporter& report) {
     pugi::xml_node preset = list.first_child();
     for (int slot = 1; slot <= PresetSlots::kCount; ++slot) {
         if (list && !preset) {
             return;
         }
-        const NodeValues values(preset);
+        const NodeValues values(preset, report);
         values.read("PRENO", presets[slot].PRENO);
         values.read("PRENM", presets[slot].PRENM);
         preset = preset.next_sibling();
     }
 }
 
-void readCamera(const NodeValues& values, pugi::xml_node row, CameraEntry& camera) {
+void readCamera(const NodeValues& values, pugi::xml_node row, CameraEntry& camera,
+                const Reporter& report) {
     values.read("USERCAMID", camera.USERCAMID);
     values.read("USERCAMUID", camera.USERCAMUID);
     values.read("USERCAMPWD", camera.USERCAMPWD);
@@ -71,7 +68,7 @@ void readCamera(const NodeValues& values, pugi::xml_node row, CameraEntry& camer
     values.read("USERSOUND", camera.USERSOUND);
     values.read("USERRECMODE", camera.USERRECMODE);
     values.read("USERRECSTRGSIZE", camera.USERRECSTRGSIZE);
-    readPresets(servicedoc::childAt(row, kCameraPresetList), camera.Presets);
+    readPresets(servicedoc::childAt(row, kCameraPresetList), camera.Presets, report);
 }
 
 void growStoresTo(qsizetype index) {
@@ -84,8 +81,10 @@ void growStoresTo(qsizetype index) {
 // rows are split by another store's rows becomes two stores.
 class StoreGrouping {
 public:
+    explicit StoreGrouping(const Reporter& report) : m_report(report) {}
+
     void add(pugi::xml_node row) {
-        const NodeValues values(row);
+        const NodeValues values(row, m_report);
         growStoresTo(m_store);
         QString bid;
         values.read("USERBID", bid);
@@ -94,7 +93,7 @@ public:
         }
         QList<CameraEntry>& cameras = gStores[m_store].Cams;
         cameras.resize(m_camera + 1);
-        readCamera(values, row, cameras[m_camera]);
+        readCamera(values, row, cameras[m_camera], m_report);
         ++m_camera;
     }
 
@@ -112,13 +111,14 @@ private:
         m_previousBid = bid;
     }
 
+    const Reporter& m_report;
     qsizetype m_store = 0;
     qsizetype m_camera = 0;
     QString m_previousBid;
 };
 
-void readSelection(pugi::xml_node row) {
-    const NodeValues values(row);
+void readSelection(pugi::xml_node row, const Reporter& report) {
+    const NodeValues values(row, report);
     SelEntry& selection = gSelTable.emplace_back();
     values.read("SELBID", selection.SELBID);
     values.read("SELBURL", selection.SELBURL);
@@ -136,7 +136,7 @@ void readSelection(pugi::xml_node row) {
     values.read("SELSOUND", selection.SELSOUND);
     values.read("SELRECMODE", selection.SELRECMODE);
     values.read("SELRECSTRGSIZE", selection.SELRECSTRGSIZE);
-    readPresets(servicedoc::childAt(row, kSelectionPresetList), selection.Presets);
+    readPresets(servicedoc::childAt(row, kSelectionPresetList), selection.Presets, report);
 }
 
 } // namespace
@@ -144,14 +144,20 @@ void readSelection(pugi::xml_node row) {
 bool LoadLoginData(const QString& kind) {
     QByteArray bytes;
     if (!servicedoc::fetch(kind, bytes)) {
-        clearAccountModel();
+        ClearAccountModel();
         return false;
     }
-    return LoadLoginDocument(bytes);
+    servicedoc::ShownFaults faults;
+    const bool loaded = LoadLoginDocument(bytes, faults.reporter());
+    if (!faults.finish()) {
+        ClearAccountModel();
+        return false;
+    }
+    return loaded;
 }
 
-bool LoadLoginDocument(const QByteArray& bytes) {
-    clearAccountModel();
+bool LoadLoginDocument(const QByteArray& bytes, const Reporter& report) {
+    ClearAccountModel();
     ServiceDocument document;
     if (!document.parse(bytes)) {
         return false;
@@ -162,11 +168,12 @@ bool LoadLoginDocument(const QByteArray& bytes) {
     if (!company) {
         return false;
     }
-    readCompany(NodeValues(company));
+    readCompany(NodeValues(company, report));
     // Without a camera list the user simply has no cameras.
-    StoreGrouping stores;
+    StoreGrouping stores(report);
     servicedoc::forEachRow(servicedoc::childAt(root, 1), 0,
                            [&](pugi::xml_node row) { stores.add(row); });
-    servicedoc::forEachRow(servicedoc::childAt(root, 2), 0, readSelection);
+    servicedoc::forEachRow(servicedoc::childAt(root, 2), 0,
+                           [&](pugi::xml_node row) { readSelection(row, report); });
     return true;
 }

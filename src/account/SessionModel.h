@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NodeValues.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,8 +10,7 @@
 
 // The account data of the logged-in user: company values, stores with their cameras, and the
 // user's layout of cameras on pages. The login fills it once; record fields carry the names of
-// the elements they are read from. (The rights code gKengen lives with the request channel,
-// whose camera commands read it; the load sets it too.)
+// the elements they are read from.
 
 struct PresetEntry {
     qint16 PRENO = 0;
@@ -79,6 +80,8 @@ struct SelEntry {
     PresetSlots Presets;
 };
 
+// Rights code of the logged-in user; 3 forbids camera commands.
+extern qint16 gKengen;
 // Non-zero when the company records on the recording server.
 extern qint16 gRecUmu;
 // 1: the user may administer the company's users.
@@ -87,20 +90,13 @@ extern QList<StoreEntry> gStores;
 // The layout, in document order; empty when the document has none.
 extern QList<SelEntry> gSelTable;
 
-// View state shared by the live and setup screens: the live layout in use (1, 4, 9 or 16), the
-// page 0..19, the single view's position 0..15, the 4-camera block 0..3 and the 9-camera
-// block 0..1.
-extern qint16 gViewMode;
-extern qint16 gCurPage;
-extern qint16 gSinglePos;
-extern qint16 gQuadBlock;
-extern qint16 gNineBlock;
-// Set while a screen change runs; screen commands do nothing meanwhile.
-extern bool gScreenSwitching;
-
-// Loads the login data document of kind ("NO1" at login) for gCid and gUserId into the model.
-// False, without a message, when the document cannot be loaded or has no company record.
+// Loads the login data document of kind ("NO1" at login) for gCid and gUserId into the model,
+// showing its faulty values (a bounded number of boxes, see ShownFaults). False, without a
+// message of its own, when the document cannot be loaded, has no company record or has too
+// many faults to be trusted.
 bool LoadLoginData(const QString& kind);
 // The same from the document's bytes. The model and the flat camera lists are emptied first,
-// so nothing of an earlier load remains. Each faulty value is reported and the load goes on.
-bool LoadLoginDocument(const QByteArray& bytes);
+// so nothing of an earlier load remains. Each faulty value goes to report and the load goes on.
+bool LoadLoginDocument(const QByteArray& bytes, const servicedoc::Reporter& report);
+// Empties the model and the flat camera lists.
+void ClearAccountModel();

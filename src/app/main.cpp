@@ -1,20 +1,11 @@
-#include "admin/ChangePASS.h"
-#include "platform/ProgramServices.h"
-#include "platform/Screens.h"
-#include "session/RequestChannel.h"
-#include "session/frmLogin.h"
+#include "admin/Registration.h"
+#include "platform/base/ProgramServices.h"
+#include "platform/gui/WidgetDialogs.h"
+#include "screenkit/Screens.h"
+#include "session/Registration.h"
 
 #include <QApplication>
 #include <unistd.h>
-
-namespace {
-
-// Screens that other screens open by name.
-void registerScreens() {
-    screens::registerScreen(QStringLiteral("ChangePASS"), [] { return new ChangePASS; });
-}
-
-} // namespace
 
 // Start-up: a second copy ends at once without a window; otherwise the login screen opens.
 int main(int argc, char** argv) {
@@ -26,8 +17,12 @@ int main(int argc, char** argv) {
     if (program::previousInstance()) {
         return 0;
     }
-    registerScreens();
-    auto* login = new frmLogin;
-    login->show();
+    dialogs::WidgetPresenter presenter;
+    dialogs::setPresenter(&presenter);
+    registerSessionScreens();
+    registerAdminScreens();
+    if (!screens::switchTo(screens::name::frmLogin, nullptr)) {
+        return 1;
+    }
     return app.exec();
 }

@@ -1,6 +1,6 @@
 #include "LoadLogo.h"
 
-#include "platform/ProgramServices.h"
+#include "platform/base/ProgramServices.h"
 
 #include <QFile>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ErrorInfo.h"
+#include "platform/base/ErrorInfo.h"
 
 #include <QLabel>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "Logout.h"
 
-#include "RequestChannel.h"
-#include "ServiceAddresses.h"
-#include "Settings.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgramServices.h"
+#include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
+#include "core/Settings.h"
+#include "platform/base/Dialogs.h"
+#include "platform/base/ProgramServices.h"
 
 #include <QCoreApplication>
 #include <QDir>

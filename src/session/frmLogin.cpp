@@ -1,81 +1,42 @@
 #include "frmLogin.h"
 
 #include "LoadLogo.h"
+#include "LoginFlow.h"
 #include "LoginFrames.h"
-#include "LoginLimits.h"
-#include "RequestChannel.h"
-#include "ServiceAddresses.h"
-#include "Settings.h"
-#include "VersionCheck.h"
-#include "account/CameraLists.h"
-#include "account/SessionModel.h"
+#include "core/LoginLimits.h"
+#include "core/Messages.h"
+#include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
+#include "core/Settings.h"
+#include "core/VersionCheck.h"
 #include "frmCIDInput.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgramServices.h"
-#include "platform/Screens.h"
-#include "platform/Widgets.h"
+#include "platform/base/ProgramServices.h"
+#include "screenkit/Commands.h"
+#include "screenkit/Screens.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-namespace {
-
-void showMessage(const QString& text, dialogs::Icon icon) {
-    dialogs::msgBox(text, dialogs::Buttons::Ok, icon, gAppName);
-}
-
-widgets::ClickableLabel* link(QWidget* parent, const QString& name, const QRect& geometry,
-                              const QString& text) {
-    auto* result = widgets::create<widgets::ClickableLabel>(parent, name, geometry, text);
-    result->setStyleSheet(QStringLiteral("color: #1f5fa8; text-decoration: underline;"));
-    return result;
-}
-
-} // namespace
 
 frmLogin::frmLogin(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Kanshiro ログイン"));
-    buildControls();
+    setUpControls();
     Form_Load();
 }
 
-void frmLogin::buildControls() {
-    const LoginFrames frames = BuildLoginFrames(this, 420, 380, 110, 200);
-    LOGINBASE = frames.base;
-    LOGININNER = frames.inner;
-    LogoImage = frames.logo;
-
+void frmLogin::setUpControls() {
+    StyleLoginFrames(this, LOGINBASE, LOGININNER);
     const QString captions[3] = {QStringLiteral("会社ＩＤ"), QStringLiteral("ユーザＩＤ"),
                                  QStringLiteral("パスワード")};
     for (int i = 0; i < 3; ++i) {
-        Label1[i] = widgets::create<QLabel>(this, QStringLiteral("Label1_%1").arg(i),
-                                            {40, 130 + i * 40, 90, 26}, captions[i]);
+        Label1[i]->setText(captions[i]);
     }
-    lblSysKbn = widgets::create<QLabel>(this, QStringLiteral("lblSysKbn"), {135, 130, 40, 26},
-                                        QStringLiteral("VQR"));
-    txtCID = widgets::create<QLineEdit>(this, QStringLiteral("txtCID"), {180, 130, 180, 26});
-    txtUID = widgets::create<QLineEdit>(this, QStringLiteral("txtUID"), {135, 170, 120, 26});
-    txtPWD = widgets::create<QLineEdit>(this, QStringLiteral("txtPWD"), {135, 210, 120, 26});
     widgets::setupCodeField(txtCID, kCompanyIdLength);
     widgets::setupCodeField(txtUID, kUserIdLength);
     widgets::setupPasswordField(txtPWD, kLoginPasswordLength);
-
-    cmdLogin = widgets::create<QPushButton>(this, QStringLiteral("cmdLogin"), {135, 255, 110, 34},
-                                            QStringLiteral("ログイン"));
-    cmdEnd = widgets::create<QPushButton>(this, QStringLiteral("cmdEnd"), {255, 255, 105, 34},
-                                          QStringLiteral("終了"));
-    cmdCidInput = link(this, QStringLiteral("cmdCidInput"), {20, 320, 110, 22},
-                       QStringLiteral("会社ＩＤ入力"));
-    CangePassSW = link(this, QStringLiteral("CangePassSW"), {140, 320, 130, 22},
-                       QStringLiteral("パスワードの変更"));
-    KiyakuDSP = link(this, QStringLiteral("KiyakuDSP"), {280, 320, 130, 22},
-                     QStringLiteral("ご利用規約の確認"));
-    lblVersion = widgets::create<QLabel>(this, QStringLiteral("lblVersion"), {300, 350, 110, 22},
-                                         QStringLiteral("Ver1.0.0"));
+    for (QLabel* link : {cmdCidInput, CangePassSW, KiyakuDSP}) {
+        link->setStyleSheet(QStringLiteral("color: #1f5fa8; text-decoration: underline;"));
+    }
     lblVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     widgets::enterClicksFocusedButton(this);
 
@@ -112,9 +73,9 @@ void frmLogin::offerUpdate() {
     if (!IsNewerVersion(published, LocalVersionText())) {
         return;
     }
-    const auto answer = dialogs::msgBox(
+    const auto answer = ShowMessage(
         QStringLiteral("最新のアプリケーションが見つかりました。アップデートをお奨めいたします。"),
-        dialogs::Buttons::YesNo, dialogs::Icon::Information, gAppName);
+        dialogs::Icon::Information, dialogs::Buttons::YesNo);
     if (answer == dialogs::Answer::Yes) {
         dialogs::openInNewBrowserWindow(QUrl(service::downloadPageUrl()));
         program::endProgram();
@@ -130,28 +91,12 @@ void frmLogin::createFolders() {
 }
 
 void frmLogin::cmdLogin_Click() {
-    if (RefuseWhileBusy()) {
+    if (RefuseCommand() || !LogIn(objInet, txtCID->text(), txtUID->text(), txtPWD->text())) {
         return;
     }
-    gCid = gSysId + txtCID->text();
-    gUserId = txtUID->text();
-    gPassword = txtPWD->text();
-    if (!SendRequest(objInet, service::loginUrl(gCid, gUserId, gPassword))) {
-        return;
-    }
-    gCurPage = 0;
-    gSinglePos = 0;
-    gQuadBlock = 0;
-    gNineBlock = 0;
-    gViewMode = 1;
-    if (!LoadLoginData(QStringLiteral("NO1"))) {
-        showMessage(QStringLiteral("ＸＭＬの読み込み失敗。"), dialogs::Icon::Critical);
-        return;
-    }
-    BuildCameraLists();
     // The live screen restores the pointer once it has loaded.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!screens::switchTo(QStringLiteral("frmLive"), this)) {
+    if (!screens::switchTo(screens::name::frmLive, this)) {
         QApplication::restoreOverrideCursor();
     }
 }
@@ -166,7 +111,7 @@ void frmLogin::cmdCidInput_Click() {
 }
 
 void frmLogin::CangePassSW_Click() {
-    screens::showModal(QStringLiteral("ChangePASS"), this);
+    screens::showModal(screens::name::ChangePASS, this);
 }
 
 void frmLogin::KiyakuDSP_Click() {

@@ -1,7 +1,7 @@
 #include "CheckName.h"
 
-#include "platform/Dialogs.h"
-#include "session/Settings.h"
+#include "core/Settings.h"
+#include "platform/base/Dialogs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "FitGridColumn.h"
 
-#include "platform/Grid.h"
-#include "platform/TextCodec.h"
+#include "platform/base/TextCodec.h"
+#include "platform/gui/Grid.h"
 
 #include <algorithm>
 

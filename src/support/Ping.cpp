@@ -1,6 +1,6 @@
 #include "Ping.h"
 
-#include "platform/Icmp.h"
+#include "platform/base/Icmp.h"
 
 #include <mutex>
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "account/NodeValues.h"
+#include "core/RequestChannel.h"
+#include "platform/base/Dialogs.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +20,9 @@ namespace accounttest {
 
 // The title every message box of the tests carries.
 inline const QString kAppName = QStringLiteral("Kanshiro");
+
+// Shows each fault a reader finds, as the login load shows the first ones.
+inline const servicedoc::Reporter kShowFaults = [](const ErrorInfo& error) { ReportError(error); };
 
 // The bytes of a fixture document under tests/account/data.
 QByteArray fixture(const QString& name);

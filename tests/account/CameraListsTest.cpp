@@ -70,7 +70,7 @@ class CameraListsTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(CameraListsTest, FollowStoresAndCamerasInOrder) {
     const ListCase& c = GetParam();
     dialogs::Script script;
-    ASSERT_TRUE(LoadLoginDocument(accounttest::fixture(c.file)));
+    ASSERT_TRUE(LoadLoginDocument(accounttest::fixture(c.file), accounttest::kShowFaults));
     BuildCameraLists();
 
     EXPECT_EQ(byNumber(gCamBid), c.bids);
@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, CameraListsTest, ::testing::ValuesIn(kListCa
 // The lists point back into the model; the model itself keeps the texts as sent.
 TEST(CameraLists, NumberLeadsToTheUntrimmedRecord) {
     dialogs::Script script;
-    ASSERT_TRUE(LoadLoginDocument(accounttest::fixture("lists_trimmed.xml")));
+    ASSERT_TRUE(
+        LoadLoginDocument(accounttest::fixture("lists_trimmed.xml"), accounttest::kShowFaults));
     BuildCameraLists();
     const CameraEntry& second = gStores[gCamStore[2]].Cams[gCamIdx[2]];
     EXPECT_EQ(second.USERCAMID, " C2");
@@ -102,7 +103,8 @@ TEST(CameraLists, NumberLeadsToTheUntrimmedRecord) {
 // Building twice gives the same lists, not doubled ones.
 TEST(CameraLists, RebuildReplacesTheLists) {
     dialogs::Script script;
-    ASSERT_TRUE(LoadLoginDocument(accounttest::fixture("lists_trimmed.xml")));
+    ASSERT_TRUE(
+        LoadLoginDocument(accounttest::fixture("lists_trimmed.xml"), accounttest::kShowFaults));
     BuildCameraLists();
     BuildCameraLists();
     EXPECT_EQ(gCamId.size(), 3);

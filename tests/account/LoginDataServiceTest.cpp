@@ -2,10 +2,10 @@
 #include "DemoServiceSuite.h"
 #include "account/CameraLists.h"
 #include "account/SessionModel.h"
-#include "platform/HttpTransfer.h"
-#include "session/RequestChannel.h"
-#include "session/ServiceAddresses.h"
-#include "session/Settings.h"
+#include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
+#include "core/Settings.h"
+#include "platform/base/HttpTransfer.h"
 
 #include <QTimer>
 #include <algorithm>
@@ -144,7 +144,8 @@ TEST_F(LoginDataService, FailedLoadIsFalseWithoutAMessageAndLeavesNoModel) {
     const QString path = QStringLiteral("/xml/%1/nobody_NO1.xml").arg(kCompany);
     for (const FailedLoad& c : kFailedLoads) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(LoadLoginDocument(accounttest::fixture("login_stores_aabb.xml")));
+        ASSERT_TRUE(LoadLoginDocument(accounttest::fixture("login_stores_aabb.xml"),
+                                      accounttest::kShowFaults));
         demo->clearFaults();
         if (c.status != 0) {
             DemoFault fault;

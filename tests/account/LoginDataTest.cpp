@@ -1,9 +1,9 @@
 #include "AccountFixtures.h"
 #include "account/CameraLists.h"
 #include "account/SessionModel.h"
-#include "platform/Dialogs.h"
-#include "session/RequestChannel.h"
-#include "session/Settings.h"
+#include "core/RequestChannel.h"
+#include "core/Settings.h"
+#include "platform/base/Dialogs.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -189,7 +189,7 @@ protected:
 
 TEST_P(LoginDocumentTest, LoadsTheModel) {
     const LoadCase& c = GetParam();
-    EXPECT_EQ(LoadLoginDocument(fixture(c.file)), c.loads);
+    EXPECT_EQ(LoadLoginDocument(fixture(c.file), accounttest::kShowFaults), c.loads);
     expectReadErrors(script, c.errors);
     EXPECT_EQ(storeShape(), c.stores);
     c.check();
@@ -201,11 +201,11 @@ INSTANTIATE_TEST_SUITE_P(Documents, LoginDocumentTest, ::testing::ValuesIn(kLoad
 // A second login in the same run sees nothing of the first one.
 TEST(LoginDocumentReset, NewLoadStartsFromAnEmptyModel) {
     dialogs::Script script;
-    ASSERT_TRUE(LoadLoginDocument(fixture("login_shift_jis.xml")));
+    ASSERT_TRUE(LoadLoginDocument(fixture("login_shift_jis.xml"), accounttest::kShowFaults));
     BuildCameraLists();
     ASSERT_FALSE(gCamId.isEmpty());
 
-    ASSERT_TRUE(LoadLoginDocument(fixture("login_no_camera_list.xml")));
+    ASSERT_TRUE(LoadLoginDocument(fixture("login_no_camera_list.xml"), accounttest::kShowFaults));
     EXPECT_TRUE(gStores.isEmpty());
     EXPECT_TRUE(gSelTable.isEmpty());
     EXPECT_TRUE(gCamId.isEmpty());
@@ -213,7 +213,7 @@ TEST(LoginDocumentReset, NewLoadStartsFromAnEmptyModel) {
     EXPECT_EQ(gHasRecCam, 0);
 
     gKengen = 3;
-    EXPECT_FALSE(LoadLoginDocument(fixture("login_not_well_formed.xml")));
+    EXPECT_FALSE(LoadLoginDocument(fixture("login_not_well_formed.xml"), accounttest::kShowFaults));
     EXPECT_EQ(gRecUmu, 0);
     EXPECT_EQ(gSpFlg, 0);
     EXPECT_EQ(gKengen, 0);

@@ -1,7 +1,7 @@
 #include "account/ServiceDocument.h"
 #include "AccountFixtures.h"
 #include "account/NodeValues.h"
-#include "session/Settings.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ template <typename Int> void expectConversion(const IntegerCase& c) {
     SCOPED_TRACE(c.text);
     dialogs::Script script;
     Int target = kUntouched;
-    EXPECT_EQ(servicedoc::toInteger("SIZE", c.text, target), c.converts);
+    EXPECT_EQ(servicedoc::toInteger("SIZE", c.text, target, accounttest::kShowFaults), c.converts);
     EXPECT_EQ(target, c.value);
     if (c.converts) {
         EXPECT_TRUE(script.boxes.isEmpty());
@@ -123,7 +123,8 @@ TEST_P(RowList, ReadsEachTakenRowInOrder) {
     const RowListCase& c = GetParam();
     dialogs::Script script;
     QList<TestRow> rows{{QStringLiteral("old"), 1}};
-    ASSERT_TRUE(servicedoc::readRowList(fixture(c.file), c.where, rows, readTestRow));
+    ASSERT_TRUE(servicedoc::readRowList(fixture(c.file), c.where, rows, readTestRow,
+                                        accounttest::kShowFaults));
     QStringList texts;
     for (const TestRow& row : rows) {
         texts.append(QStringLiteral("%1 %2").arg(row.CODE).arg(row.NAME));
@@ -138,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, RowList, ::testing::ValuesIn(kRowListCases),
 TEST(RowListLoad, DocumentThatDoesNotParseKeepsTheListAndSaysNothing) {
     dialogs::Script script;
     QList<TestRow> rows{{QStringLiteral("old"), 1}};
-    EXPECT_FALSE(
-        servicedoc::readRowList(fixture("login_not_well_formed.xml"), {1, 0}, rows, readTestRow));
+    EXPECT_FALSE(servicedoc::readRowList(fixture("login_not_well_formed.xml"), {1, 0}, rows,
+                                         readTestRow, accounttest::kShowFaults));
     EXPECT_EQ(rows.size(), 1);
     EXPECT_TRUE(script.boxes.isEmpty());
 }

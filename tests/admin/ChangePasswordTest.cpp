@@ -1,18 +1,20 @@
 #include "DemoServiceSuite.h"
+#include "ScreenDriver.h"
 #include "admin/ChangePASS.h"
-#include "platform/Dialogs.h"
-#include "session/RequestChannel.h"
-#include "session/Settings.h"
+#include "core/RequestChannel.h"
+#include "core/Settings.h"
+#include "platform/base/Dialogs.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
+using testsupport::click;
+using testsupport::control;
 using testsupport::DemoService;
 
 class ChangePasswordTest : public testsupport::DemoServiceSuite {
@@ -26,11 +28,10 @@ protected:
         gCid.clear();
     }
 
-    void fill(ChangePASS& screen, const QStringList& texts) {
-        QLineEdit* fields[] = {screen.txtCID, screen.txtUID, screen.txtNowPWD, screen.txtNewPWD1,
-                               screen.txtNewPWD2};
+    static void fill(const ChangePASS& screen, const QStringList& texts) {
+        const char* fields[] = {"txtCID", "txtUID", "txtNowPWD", "txtNewPWD1", "txtNewPWD2"};
         for (int i = 0; i < 5; ++i) {
-            fields[i]->setText(texts[i]);
+            testsupport::typeInto(&screen, fields[i], texts[i]);
         }
     }
     QStringList passwordsInDatabase() const {
@@ -44,11 +45,12 @@ TEST_F(ChangePasswordTest, OpensWithTheStoredCompanyAndEmptyFields) {
     gCid = QStringLiteral("VQR1000000001");
     ChangePASS screen;
     EXPECT_EQ(screen.windowTitle(), "パスワード変更");
-    EXPECT_EQ(screen.lblSysID->text(), "VQR");
-    EXPECT_EQ(screen.txtCID->text(), "1000000001");
-    EXPECT_EQ(screen.txtUID->text(), "");
-    EXPECT_EQ(screen.txtNowPWD->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(screen.txtNewPWD2->maxLength(), 10);
+    EXPECT_FALSE(screen.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(control<QLabel>(&screen, "lblSysID")->text(), "VQR");
+    EXPECT_EQ(control<QLineEdit>(&screen, "txtCID")->text(), "1000000001");
+    EXPECT_EQ(control<QLineEdit>(&screen, "txtUID")->text(), "");
+    EXPECT_EQ(control<QLineEdit>(&screen, "txtNowPWD")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(control<QLineEdit>(&screen, "txtNewPWD2")->maxLength(), 10);
 }
 
 TEST_F(ChangePasswordTest, InputChecksStopAtTheFirstFailureAndSendNothing) {
@@ -68,12 +70,13 @@ TEST_F(ChangePasswordTest, InputChecksStopAtTheFirstFailureAndSendNothing) {
     for (const auto& c : cases) {
         script.boxes.clear();
         fill(screen, c.fields);
-        QTest::mouseClick(screen.cmdUpd, Qt::LeftButton);
+        click(&screen, "cmdUpd");
         ASSERT_EQ(script.boxes.size(), 1) << c.message;
         EXPECT_EQ(script.boxes[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
         EXPECT_EQ(script.boxes[0].title, "Kanshiro");
-        EXPECT_EQ(screen.txtNowPWD->text(), c.fields[2]); // input stays as typed
+        // input stays as typed
+        EXPECT_EQ(control<QLineEdit>(&screen, "txtNowPWD")->text(), c.fields[2]);
     }
     EXPECT_TRUE(demo->requests().isEmpty());
 }
@@ -82,7 +85,7 @@ TEST_F(ChangePasswordTest, AChangeIsSentAndConfirmedAndCanBeSentAgain) {
     ChangePASS screen;
     screen.show();
     fill(screen, {"1000000001", "staff1", "5678", "8765", "8765"});
-    QTest::mouseClick(screen.cmdUpd, Qt::LeftButton);
+    click(&screen, "cmdUpd");
     EXPECT_EQ(script.texts(), QStringList({"パスワードを変更しました。"}));
     EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Information);
     EXPECT_EQ(passwordsInDatabase(), QStringList({"8765"}));
@@ -90,7 +93,7 @@ TEST_F(ChangePasswordTest, AChangeIsSentAndConfirmedAndCanBeSentAgain) {
 
     // The same input again: the current password is no longer right, so the server refuses.
     script.boxes.clear();
-    QTest::mouseClick(screen.cmdUpd, Qt::LeftButton);
+    click(&screen, "cmdUpd");
     ASSERT_EQ(script.boxes.size(), 2);
     EXPECT_FALSE(script.boxes[0].text.isEmpty()); // the server's reason
     EXPECT_EQ(script.boxes[1].text, "パスワードの変更に失敗しました。");
@@ -109,23 +112,25 @@ TEST_F(ChangePasswordTest, AChangeIsSentAndConfirmedAndCanBeSentAgain) {
 TEST_F(ChangePasswordTest, ASecondPressWhileTheChangeIsUnderWaySendsNothing) {
     testsupport::DemoFault slow;
     slow.body = "OK";
-    slow.delayMs = 1500;
+    slow.delayMs = 300; // the second press comes as soon as the wait has begun
     demo->setFault(QStringLiteral("/main/pwdupd.php"), slow);
     ChangePASS screen;
     screen.show();
     fill(screen, {"1000000001", "staff1", "5678", "8765", "8765"});
-    QTimer::singleShot(200, &screen, [&] { QTest::mouseClick(screen.cmdUpd, Qt::LeftButton); });
-    QTest::mouseClick(screen.cmdUpd, Qt::LeftButton);
+    testsupport::duringNextRequest(&screen, [&] { click(&screen, "cmdUpd"); });
+    click(&screen, "cmdUpd");
     EXPECT_EQ(script.texts(),
               QStringList({"ただいま通信中です。\r\nしばらくたってから再度処理ください。",
                            "パスワードを変更しました。"}));
     EXPECT_EQ(demo->requests().size(), 1);
 }
 
-TEST_F(ChangePasswordTest, CancelClosesTheScreen) {
+TEST_F(ChangePasswordTest, OnlyCancelClosesTheScreen) {
     ChangePASS screen;
     screen.show();
-    QTest::mouseClick(screen.cmdCan, Qt::LeftButton);
+    QTest::keyClick(control<QLineEdit>(&screen, "txtUID"), Qt::Key_Escape);
+    EXPECT_TRUE(screen.isVisible());
+    click(&screen, "cmdCan");
     EXPECT_FALSE(screen.isVisible());
 }
 

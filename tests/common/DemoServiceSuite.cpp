@@ -1,6 +1,6 @@
 #include "DemoServiceSuite.h"
 
-#include "session/Settings.h"
+#include "core/Settings.h"
 
 namespace testsupport {
 

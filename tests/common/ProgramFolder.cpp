@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
 
-#include "platform/TextCodec.h"
+#include "platform/base/TextCodec.h"
 
 #include <QFile>
 

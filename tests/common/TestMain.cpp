@@ -1,12 +1,38 @@
-#include <QApplication>
+#include "ProgramState.h"
+
 #include <gtest/gtest.h>
 
-// Every test binary runs its cases inside one QApplication, headless unless told otherwise.
+#ifdef KANSHIRO_TEST_WIDGETS
+#include "screenkit/Screens.h"
+
+#include <QApplication>
+using Application = QApplication;
+#else
+#include <QCoreApplication>
+using Application = QCoreApplication;
+#endif
+
+namespace {
+
+// Every test starts from a fresh program state.
+class ResetBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { testsupport::resetProgramState(); }
+};
+
+} // namespace
+
+// Every test binary runs its cases inside one application object, headless unless told
+// otherwise: a QApplication for the tests of screens, a QCoreApplication for the layers
+// without widgets.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef KANSHIRO_TEST_WIDGETS
+    testsupport::addProgramStateReset([] { screens::clearRequested(); });
+#endif
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
-#include "platform/Profile.h"
-#include "platform/TextCodec.h"
+#include "platform/base/Profile.h"
+#include "platform/base/TextCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/TextCodec.h"
+#include "platform/base/TextCodec.h"
 
 #include <gtest/gtest.h>
 

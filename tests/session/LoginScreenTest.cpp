@@ -1,35 +1,44 @@
 #include "DemoServiceSuite.h"
 #include "ProgramFolder.h"
+#include "ScreenDriver.h"
 #include "account/CameraLists.h"
 #include "account/SessionModel.h"
-#include "platform/Dialogs.h"
-#include "platform/ProgramServices.h"
-#include "platform/Screens.h"
-#include "platform/Widgets.h"
-#include "session/RequestChannel.h"
-#include "session/Settings.h"
+#include "core/RequestChannel.h"
+#include "core/Settings.h"
+#include "core/ViewState.h"
+#include "platform/base/Dialogs.h"
+#include "platform/base/ProgramServices.h"
+#include "screenkit/Screens.h"
 #include "session/frmCIDInput.h"
 #include "session/frmLogin.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
+using testsupport::click;
+using testsupport::control;
 using testsupport::DemoFault;
 using testsupport::DemoService;
 using testsupport::ProgramFolder;
+using testsupport::typeInto;
 
 struct ProgramEnded {};
 
 const QString kDocumentPath = QStringLiteral("/xml/VQR1000000001/admin1_NO1.xml");
+// What a login shows while the live screen is not part of the program yet.
+const QString kNoLiveScreen =
+    QStringLiteral("画面「frmLive」を開けません。\r\n登録されていない画面です。");
 
 class LoginScreenTest : public testsupport::DemoServiceSuite {
 protected:
@@ -42,11 +51,8 @@ protected:
         QFile::copy(demo->settingsFile(), folder.filePath("Inet.iniorg"));
         QFile::copy(QStringLiteral(":/session/logo.jpg"), folder.filePath("logo.jpg"));
         program::setEndHook([] { throw ProgramEnded{}; });
-        screens::clearRequested();
-        gBusy = false;
         gServerHome.clear(); // the start-up reads it from the master copy
     }
-    void TearDown() override { program::setEndHook({}); }
 
     // Opens the login screen as the program does at start.
     std::unique_ptr<frmLogin> open() {
@@ -55,11 +61,17 @@ protected:
         QApplication::setActiveWindow(form.get());
         return form;
     }
-    void login(frmLogin& form, const QString& cid, const QString& uid, const QString& pwd) {
-        form.txtCID->setText(cid);
-        form.txtUID->setText(uid);
-        form.txtPWD->setText(pwd);
-        QTest::mouseClick(form.cmdLogin, Qt::LeftButton);
+    void login(const frmLogin& form, const QString& cid, const QString& uid, const QString& pwd) {
+        typeInto(&form, "txtCID", cid);
+        typeInto(&form, "txtUID", uid);
+        typeInto(&form, "txtPWD", pwd);
+        click(&form, "cmdLogin");
+    }
+
+    // Opens the company-ID screen through its link on the login screen.
+    static QWidget* openCompanyScreen(const frmLogin& form) {
+        click(&form, "cmdCidInput");
+        return control<QWidget>(&form, "frmCIDInput");
     }
 
     ProgramFolder folder;
@@ -73,12 +85,12 @@ TEST_F(LoginScreenTest, StartUpRebuildsTheSettingsAndKeepsTheUsersChoices) {
     EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
     EXPECT_EQ(gServerHome, demo->baseUrl());
     EXPECT_EQ(gLRecDir, "/home/u/rec");
-    EXPECT_EQ(form->txtCID->text(), "1234567890");
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtCID")->text(), "1234567890");
     EXPECT_EQ(form->windowTitle(), "Kanshiroログイン");
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_EQ(form->lblVersion->text(), "Ver 1.2.6");
-    EXPECT_EQ(form->lblSysKbn->text(), "VQR");
-    EXPECT_FALSE(form->LogoImage->pixmap().isNull());
+    EXPECT_EQ(control<QLabel>(form.get(), "lblVersion")->text(), "Ver 1.2.6");
+    EXPECT_EQ(control<QLabel>(form.get(), "lblSysKbn")->text(), "VQR");
+    EXPECT_FALSE(control<QLabel>(form.get(), "LogoImage")->pixmap().isNull());
     EXPECT_TRUE(QDir(folder.filePath("xml")).exists());
     EXPECT_TRUE(QDir(folder.filePath("html")).exists());
     const QByteArray ini = folder.read("Inet.ini");
@@ -89,12 +101,13 @@ TEST_F(LoginScreenTest, StartUpRebuildsTheSettingsAndKeepsTheUsersChoices) {
 
 TEST_F(LoginScreenTest, FieldsHaveTheirLimitsAndNoStoredCompanyLeavesTheFieldEmpty) {
     auto form = open();
-    EXPECT_EQ(form->txtCID->text(), "");
-    EXPECT_EQ(form->txtCID->maxLength(), 10);
-    EXPECT_EQ(form->txtUID->maxLength(), 6);
-    EXPECT_EQ(form->txtPWD->maxLength(), 4);
-    EXPECT_EQ(form->txtPWD->echoMode(), QLineEdit::Password);
-    EXPECT_FALSE(form->txtCID->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtCID")->text(), "");
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtCID")->maxLength(), 10);
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtUID")->maxLength(), 6);
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtPWD")->maxLength(), 4);
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtPWD")->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(
+        control<QLineEdit>(form.get(), "txtCID")->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 TEST_F(LoginScreenTest, MissingLogoAndMasterCopyAreReportedAndStartUpGoesOn) {
@@ -107,7 +120,7 @@ TEST_F(LoginScreenTest, MissingLogoAndMasterCopyAreReportedAndStartUpGoesOn) {
     EXPECT_TRUE(script.boxes[0].text.startsWith("Kanshiro ログイン:エラー発生\r\n53 "));
     EXPECT_TRUE(script.boxes[1].text.contains("エラー発生\r\n53 "));
     EXPECT_EQ(folder.read("Inet.ini"), "[SYSTEM]\r\nCID=VQR1000000001\r\n");
-    EXPECT_EQ(form->txtCID->text(), "1000000001");
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtCID")->text(), "1000000001");
 }
 
 TEST_F(LoginScreenTest, ANewerPublishedVersionIsOffered) {
@@ -130,7 +143,8 @@ TEST_F(LoginScreenTest, ANewerPublishedVersionIsOffered) {
                                         "アップデートをお奨めいたします。");
         EXPECT_EQ(script.boxes[0].buttons, dialogs::Buttons::YesNo);
         EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Information);
-        EXPECT_EQ(form->lblVersion->text(), "Ver 1.2.6"); // start-up went on
+        EXPECT_EQ(control<QLabel>(form.get(), "lblVersion")->text(),
+                  "Ver 1.2.6"); // start-up went on
     }
     EXPECT_TRUE(script.opened.isEmpty());
 }
@@ -146,27 +160,30 @@ TEST_F(LoginScreenTest, AcceptingTheUpdateOpensTheDownloadPageAndEnds) {
 TEST_F(LoginScreenTest, FullFieldsMoveTheFocusOn) {
     auto form = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->txtCID->setFocus();
-    QTest::keyClicks(form->txtCID, "100000000");
-    EXPECT_TRUE(form->txtCID->hasFocus());
-    QTest::keyClicks(form->txtCID, "1");
-    QTRY_VERIFY(form->txtUID->hasFocus());
-    QTest::keyClicks(form->txtUID, "admin1");
-    QTRY_VERIFY(form->txtPWD->hasFocus());
-    QTest::keyClicks(form->txtPWD, "1234");
-    QTRY_VERIFY(form->cmdLogin->hasFocus());
-    EXPECT_EQ(form->txtCID->text(), "1000000001");
+    control<QLineEdit>(form.get(), "txtCID")->setFocus();
+    QTest::keyClicks(control<QLineEdit>(form.get(), "txtCID"), "100000000");
+    EXPECT_TRUE(control<QLineEdit>(form.get(), "txtCID")->hasFocus());
+    QTest::keyClicks(control<QLineEdit>(form.get(), "txtCID"), "1");
+    QTRY_VERIFY(control<QLineEdit>(form.get(), "txtUID")->hasFocus());
+    QTest::keyClicks(control<QLineEdit>(form.get(), "txtUID"), "admin1");
+    QTRY_VERIFY(control<QLineEdit>(form.get(), "txtPWD")->hasFocus());
+    QTest::keyClicks(control<QLineEdit>(form.get(), "txtPWD"), "1234");
+    QTRY_VERIFY(control<QPushButton>(form.get(), "cmdLogin")->hasFocus());
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtCID")->text(), "1000000001");
     // Enter on the login button, where the focus now is, logs in.
-    QTest::keyClick(form->cmdLogin, Qt::Key_Return);
-    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
+    QTest::keyClick(control<QPushButton>(form.get(), "cmdLogin"), Qt::Key_Return);
+    EXPECT_EQ(script.texts(), QStringList({kNoLiveScreen}));
     EXPECT_EQ(screens::requested(), QStringList({"frmLive"}));
 }
 
 TEST_F(LoginScreenTest, LoginWhileBusySendsNothing) {
     auto form = open();
+    typeInto(form.get(), "txtCID", "1000000001");
+    typeInto(form.get(), "txtUID", "admin1");
+    typeInto(form.get(), "txtPWD", "1234");
     demo->clearRequests();
     gBusy = true;
-    login(*form, "1000000001", "admin1", "1234");
+    click(form.get(), "cmdLogin");
     gBusy = false;
     EXPECT_EQ(script.texts(),
               QStringList({"ただいま通信中です。\r\nしばらくたってから再度処理ください。"}));
@@ -198,9 +215,13 @@ TEST_F(LoginScreenTest, ASuccessfulLoginLoadsTheAccountAndOpensTheLiveScreen) {
     gCurPage = 5;
     gViewMode = 16;
     gSinglePos = 3;
+    gQuadBlock = 2;
+    gNineBlock = 1;
     demo->clearRequests();
     login(*form, "1000000001", "admin1", "1234");
-    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
+    // Until the live screen exists, the login's change to it fails loudly.
+    EXPECT_EQ(script.texts(), QStringList({kNoLiveScreen}));
+    EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
     const auto sent = demo->requests();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0].path, "/main/LoginChkNew1.php");
@@ -210,6 +231,8 @@ TEST_F(LoginScreenTest, ASuccessfulLoginLoadsTheAccountAndOpensTheLiveScreen) {
     EXPECT_EQ(gUserId, "admin1");
     EXPECT_EQ(gCurPage, 0);
     EXPECT_EQ(gSinglePos, 0);
+    EXPECT_EQ(gQuadBlock, 0);
+    EXPECT_EQ(gNineBlock, 0);
     EXPECT_EQ(gViewMode, 1);
     const auto cameras = demo->query("SELECT camid FROM cameras ORDER BY ordering");
     ASSERT_EQ(gCamId.size(), cameras.size());
@@ -234,7 +257,7 @@ TEST_F(LoginScreenTest, WithoutRecordableCamerasTheRecordableListsStayEmpty) {
         "</L></R>";
     demo->setFault(kDocumentPath, document);
     login(*form, "1000000001", "admin1", "1234");
-    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
+    EXPECT_EQ(script.texts(), QStringList({kNoLiveScreen}));
     EXPECT_EQ(gCamId.size(), 1);
     EXPECT_EQ(gCamId[1], "C1");
     EXPECT_EQ(gCamNm[1], "入口");
@@ -244,14 +267,17 @@ TEST_F(LoginScreenTest, WithoutRecordableCamerasTheRecordableListsStayEmpty) {
 
 TEST_F(LoginScreenTest, LinksOpenTheTermsThePasswordScreenAndTheCompanyScreen) {
     auto form = open();
-    QTest::mouseClick(form->KiyakuDSP, Qt::LeftButton);
+    click(form.get(), "KiyakuDSP");
     ASSERT_EQ(script.opened.size(), 1);
     EXPECT_EQ(script.opened[0].toString(), demo->baseUrl() + "rules.pdf");
-    QTest::mouseClick(form->CangePassSW, Qt::LeftButton);
+    screens::registerScreen(screens::name::ChangePASS, [] { return new QDialog; });
+    QTimer::singleShot(0, form.get(), [] { QApplication::activeModalWidget()->close(); });
+    click(form.get(), "CangePassSW");
+    screens::unregisterAll();
     EXPECT_EQ(screens::requested(), QStringList({"ChangePASS"}));
-    QTest::mouseClick(form->cmdCidInput, Qt::LeftButton);
+    click(form.get(), "cmdCidInput");
     EXPECT_NE(form->findChild<frmCIDInput*>(), nullptr);
-    EXPECT_THROW(form->cmdEnd_Click(), ProgramEnded);
+    EXPECT_THROW(control<QPushButton>(form.get(), "cmdEnd")->click(), ProgramEnded);
     EXPECT_TRUE(demo->requests().size() == 1); // only the version file: nothing on the way out
 }
 
@@ -259,38 +285,36 @@ TEST_F(LoginScreenTest, CompanyScreenStoresTheIdWithTheSystemCode) {
     auto form = open();
     for (const QString& blank : {QString(), QStringLiteral("   ")}) {
         script.boxes.clear();
-        auto* screen = new frmCIDInput(form.get());
-        screen->txtCID->setText(blank);
-        QTest::mouseClick(screen->cmdUpd, Qt::LeftButton);
+        const QWidget* screen = openCompanyScreen(*form);
+        typeInto(screen, "txtCID", blank);
+        click(screen, "cmdUpd");
         EXPECT_EQ(script.texts(), QStringList({"会社ＩＤを入力してください。"}));
         EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Information);
         EXPECT_FALSE(folder.read("Inet.ini").contains("CID="));
-        screen->close();
+        click(screen, "cmdCan");
     }
-    auto* screen = new frmCIDInput(form.get());
-    screen->show();
-    screen->txtCID->setText(" 200000002"); // ten characters with the blank
-    QTest::mouseClick(screen->cmdUpd, Qt::LeftButton);
+    const QWidget* screen = openCompanyScreen(*form);
+    typeInto(screen, "txtCID", " 200000002"); // ten characters with the blank
+    click(screen, "cmdUpd");
     EXPECT_TRUE(folder.read("Inet.ini").contains("CID=VQR200000002\r\n"));
-    EXPECT_EQ(form->txtCID->text(), " 200000002");
+    EXPECT_EQ(control<QLineEdit>(form.get(), "txtCID")->text(), " 200000002");
     EXPECT_EQ(gCid, ""); // the next login builds it
 }
 
 TEST_F(LoginScreenTest, CompanyScreenShowsTheStoredIdAndMovesOnWhenFull) {
     folder.write("Inet.ini", "[SYSTEM]\nCID=VQR1000000001\n");
     auto form = open();
-    auto* screen = new frmCIDInput(form.get());
-    screen->show();
+    QWidget* screen = openCompanyScreen(*form);
     QApplication::setActiveWindow(screen);
     ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
-    EXPECT_EQ(screen->txtCID->text(), "1000000001");
-    EXPECT_EQ(screen->lblSysKbn->text(), "VQR");
-    screen->txtCID->clear();
-    screen->txtCID->setFocus();
-    QTest::keyClicks(screen->txtCID, "3000000003");
-    QTRY_VERIFY(screen->cmdUpd->hasFocus());
-    QTest::mouseClick(screen->cmdCan, Qt::LeftButton);
+    EXPECT_FALSE(screen->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(control<QLineEdit>(screen, "txtCID")->text(), "1000000001");
+    EXPECT_EQ(control<QLabel>(screen, "lblSysKbn")->text(), "VQR");
+    typeInto(screen, "txtCID", "3000000003");
+    QTRY_VERIFY(control<QPushButton>(screen, "cmdUpd")->hasFocus());
+    click(screen, "cmdCan");
     EXPECT_FALSE(folder.read("Inet.ini").contains("3000000003"));
+    EXPECT_FALSE(screen->isVisible());
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "session/Logout.h"
 #include "DemoServiceSuite.h"
 #include "ProgramFolder.h"
-#include "platform/Dialogs.h"
-#include "platform/HttpTransfer.h"
-#include "platform/ProgramServices.h"
-#include "session/RequestChannel.h"
-#include "session/Settings.h"
+#include "core/RequestChannel.h"
+#include "core/Settings.h"
+#include "platform/base/Dialogs.h"
+#include "platform/base/HttpTransfer.h"
+#include "platform/base/ProgramServices.h"
 
 #include <QDir>
 #include <QWidget>

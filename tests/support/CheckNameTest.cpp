@@ -1,6 +1,6 @@
 #include "support/CheckName.h"
-#include "platform/Dialogs.h"
-#include "session/Settings.h"
+#include "core/Settings.h"
+#include "platform/base/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/FitGridColumn.h"
-#include "platform/Dialogs.h"
-#include "platform/Grid.h"
+#include "platform/base/Dialogs.h"
+#include "platform/gui/Grid.h"
 
 #include <gtest/gtest.h>
 

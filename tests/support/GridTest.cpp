@@ -1,4 +1,4 @@
-#include "platform/Grid.h"
+#include "platform/gui/Grid.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>

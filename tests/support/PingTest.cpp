@@ -1,9 +1,10 @@
 #include "support/Ping.h"
-#include "platform/Icmp.h"
+#include "platform/base/Icmp.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,21 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"full-width digits", QStringLiteral("１２７.０.０.１")},
                       TextCase{"IPv6", QStringLiteral("::1")}, TextCase{"empty", QString()}));
 
-// Set when PingIsolated starts this binary again inside a network of its own: the status every
-// Ping of 127.0.0.1 must give there.
-constexpr char kExpectedStatusVar[] = "KANSHIRO_PING_EXPECTED_STATUS";
-const QString kChildTest = QStringLiteral("PingInIsolatedNetwork.GivesTheExpectedStatusTwice");
 // A phrase of the warning Ping writes when it can open no ICMP socket.
 const QByteArray kNoSocketWarning = QByteArrayLiteral("no ICMP socket");
-
-TEST(PingInIsolatedNetwork, GivesTheExpectedStatusTwice) {
-    if (!qEnvironmentVariableIsSet(kExpectedStatusVar)) {
-        GTEST_SKIP() << "runs only when PingIsolated starts it inside its own network namespace";
-    }
-    const qint32 expected = qEnvironmentVariableIntValue(kExpectedStatusVar);
-    EXPECT_EQ(Ping(QStringLiteral("127.0.0.1")), expected);
-    EXPECT_EQ(Ping(QStringLiteral("127.0.0.1")), expected);
-}
 
 bool canUnshareNetwork() {
     QProcess probe;
@@ -65,7 +53,7 @@ bool canUnshareNetwork() {
 
 struct IsolatedCase {
     const char* label;
-    // Run by sh inside the new namespace; "$0" "$@" is this binary with the child's filter.
+    // Run by sh inside the new namespace; "$0" is the probe program.
     QString script;
     qint32 expectedStatus;
     qsizetype expectedWarnings;
@@ -80,23 +68,26 @@ class PingIsolated : public ::testing::TestWithParam<IsolatedCase> {};
 // Only loopback exists in the namespace, so nothing leaves the machine.
 TEST_P(PingIsolated, GivesTheEchoStatus) {
     if (!canUnshareNetwork()) {
+        // As root the namespace must be had: a machine without it would skip these cases
+        // unnoticed. Others cannot make one at all.
+        if (::geteuid() == 0) {
+            FAIL() << "running as root, but `unshare -n` cannot make a network namespace; "
+                      "install util-linux and allow namespaces to run the isolated ping cases";
+        }
         GTEST_SKIP() << "needs `unshare -n` (root) to give the test a network namespace of its own";
     }
     const IsolatedCase& c = GetParam();
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kExpectedStatusVar), QString::number(c.expectedStatus));
-    child.setProcessEnvironment(environment);
     child.start(QStringLiteral("unshare"),
                 {QStringLiteral("-n"), QStringLiteral("sh"), QStringLiteral("-c"), c.script,
-                 QCoreApplication::applicationFilePath(),
-                 QStringLiteral("--gtest_filter=") + kChildTest});
+                 QStringLiteral(KANSHIRO_PING_PROBE)});
     ASSERT_TRUE(child.waitForFinished(60000));
 
     const QByteArray out = child.readAllStandardOutput();
     const QByteArray err = child.readAllStandardError();
     EXPECT_EQ(child.exitCode(), 0) << out.constData() << err.constData();
-    EXPECT_TRUE(out.contains("[       OK ] " + kChildTest.toLatin1())) << out.constData();
+    const QByteArray expected = QByteArray::number(c.expectedStatus);
+    EXPECT_EQ(out.trimmed(), expected + ' ' + expected) << err.constData();
     EXPECT_EQ(err.count(kNoSocketWarning), c.expectedWarnings) << err.constData();
 }
 
@@ -106,16 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
         IsolatedCase{
             "no answer",
             QStringLiteral("ip link set lo up && sysctl -qw net.ipv4.icmp_echo_ignore_all=1 "
-                           "&& exec \"$0\" \"$@\""),
+                           "&& exec \"$0\""),
             icmp::kTimedOut, 0},
-        IsolatedCase{"no route (loopback down)", QStringLiteral("exec \"$0\" \"$@\""),
+        IsolatedCase{"no route (loopback down)", QStringLiteral("exec \"$0\""),
                      icmp::kNetUnreachable, 0},
         IsolatedCase{
             "answer through a datagram socket (CAP_NET_RAW dropped)",
             QStringLiteral("ip link set lo up && sysctl -qw net.ipv4.ping_group_range='0 0' "
-                           "&& exec setpriv --bounding-set -net_raw \"$0\" \"$@\""),
+                           "&& exec setpriv --bounding-set -net_raw \"$0\""),
             0, 0},
         IsolatedCase{"no ICMP socket (CAP_NET_RAW dropped)",
-                     QStringLiteral("exec setpriv --bounding-set -net_raw \"$0\" \"$@\""), 0, 1}));
+                     QStringLiteral("exec setpriv --bounding-set -net_raw \"$0\""), 0, 1}));
 
 } // namespace

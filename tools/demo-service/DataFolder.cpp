@@ -5,12 +5,17 @@
 #include "Schema.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace demo {
 namespace {
 
-// The version the download area publishes: the client's own, so no update is offered.
-constexpr std::string_view versionText = "V126";
+// The version the download area publishes: the client's own, built from the same project
+// version ("V" + major + minor + revision), so no update is offered.
+std::string versionText() {
+    return "V" + std::to_string(KANSHIRO_VERSION_MAJOR) + std::to_string(KANSHIRO_VERSION_MINOR) +
+           std::to_string(KANSHIRO_VERSION_REVISION);
+}
 
 constexpr std::string_view downloadPage = R"html(<!DOCTYPE html>
 <html lang="ja">
@@ -27,7 +32,7 @@ constexpr std::string_view downloadPage = R"html(<!DOCTYPE html>
 )html";
 
 void seedDownloadArea(const DataFolder& folder) {
-    writeFile(folder.downloadDir() / "ver.bin", versionText);
+    writeFile(folder.downloadDir() / "ver.bin", versionText());
     writeFile(folder.downloadDir() / "index.html", downloadPage);
 }
 

@@ -1,6 +1,6 @@
-#include "session/ServiceAddresses.h"
-#include "session/RequestChannel.h"
-#include "session/Settings.h"
+#include "core/ServiceAddresses.h"
+#include "core/RequestChannel.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,31 +42,46 @@ TEST_F(ServiceAddressesTest, ScriptsCarryTheirParametersInOrder) {
          "http://127.0.0.1:8080/main/LoginChkNew1.php?CID=VQR1000000001&USERID=admin1&PWD=1234"},
         {service::loginUrl("VQR1&X=1", "a b", "p=w"),
          "http://127.0.0.1:8080/main/LoginChkNew1.php?CID=VQR1%26X%3D1&USERID=a%20b&PWD=p%3Dw"},
-        {service::passwordChangeUrl("VQR1", "u", "old", "n1", "n2"),
+        {service::passwordChangeUrl({"VQR1", "u", "old", "n1", "n2"}),
          "http://127.0.0.1:8080/main/pwdupd.php?CID=VQR1&USERID=u&PWD=old&AFTPASS1=n1&AFTPASS2=n2"},
         {service::logoutUrl("VQR1", "u"),
          "http://127.0.0.1:8080/main/LogOut.php?CID=VQR1&USERID=u"},
-        {service::cameraNameUrl("VQR1", "u", "C01", "入口 & 出口"),
+        {service::cameraNameUrl({"VQR1", "u", "C01", "入口 & 出口"}),
          "http://127.0.0.1:8080/main/camnmupdnew.php?CID=VQR1&USERID=u&CAMID=C01&CAMNM="
          "%E5%85%A5%E5%8F%A3%20%26%20%E5%87%BA%E5%8F%A3"},
         {service::selectionUpdateUrl("VQR1", "u", "p"),
          "http://127.0.0.1:8080/main/selectupd.php?CID=VQR1&USERID=u&PWD=p"},
-        {service::presetNameUrl("VQR1", "u", "C01", "3", "棚 #2"),
+        {service::presetNameUrl({"VQR1", "u", "C01", "3", "棚 #2"}),
          "http://127.0.0.1:8080/main/preupdnew.php?CID=VQR1&USERID=u&CAMID=C01&PRENO=3&PRENM="
          "%E6%A3%9A%20%232"},
         {service::timerScheduleListUrl("VQR1", "u", "C01"),
          "http://127.0.0.1:8080/main/temprecschesel.php?CID=VQR1&USERID=u&CAMID=C01"},
-        {service::timerScheduleUpdateUrl("VQR1", "u", "A", "C01", "202612121500", "202612121800",
-                                         "1", "2", "5"),
+        {service::timerScheduleUpdateUrl({.cid = "VQR1",
+                                          .userId = "u",
+                                          .flag = "A",
+                                          .camId = "C01",
+                                          .from = "202612121500",
+                                          .to = "202612121800",
+                                          .quality = "1",
+                                          .size = "2",
+                                          .frameCount = "5"}),
          "http://127.0.0.1:8080/main/temprecscheupd.php?CID=VQR1&USERID=u&FLG=A&CAMID=C01&"
          "FROM=202612121500&TO=202612121800&QUALITY=1&SIZE=2&FRCNT=5"},
         {service::weekdayScheduleListUrl("VQR1", "u", "C01"),
          "http://127.0.0.1:8080/main/youbirecschesel.php?CID=VQR1&USERID=u&CAMID=C01"},
-        {service::weekdayScheduleUpdateUrl("VQR1", "u", "D", "C01", "3", "0900", "1700", "1", "2",
-                                           "5"),
+        {service::weekdayScheduleUpdateUrl({.cid = "VQR1",
+                                            .userId = "u",
+                                            .flag = "D",
+                                            .camId = "C01",
+                                            .weekday = "3",
+                                            .from = "0900",
+                                            .to = "1700",
+                                            .quality = "1",
+                                            .size = "2",
+                                            .frameCount = "5"}),
          "http://127.0.0.1:8080/main/youbirecscheupd.php?CID=VQR1&USERID=u&FLG=D&CAMID=C01&"
          "YOUBI=3&FROM=0900&TO=1700&QUALITY=1&SIZE=2&FRCNT=5"},
-        {service::recordingFilesUrl("VQR1", "u", "C01", "f", "t", "2", "3"),
+        {service::recordingFilesUrl({"VQR1", "u", "C01", "f", "t", "2", "3"}),
          "http://127.0.0.1:8080/main/recget.php?CID=VQR1&USERID=u&CAMID=C01&FRTIME=f&TOTIME=t&"
          "MODE=2&YOUBI=3"},
         {service::storageUrl("VQR1", "u"),
@@ -74,7 +89,7 @@ TEST_F(ServiceAddressesTest, ScriptsCarryTheirParametersInOrder) {
         {service::snapshotUrl("C01"), "http://127.0.0.1:8080/main/snapget.php?CAMID=C01"},
         {service::userListUrl("VQR1", "u"),
          "http://127.0.0.1:8080/main/usersel.php?CID=VQR1&USERID=u"},
-        {service::userUpdateUrl("VQR1", "u", "old", "new", "pw", "山田 太郎"),
+        {service::userUpdateUrl({"VQR1", "u", "old", "new", "pw", "山田 太郎"}),
          "http://127.0.0.1:8080/main/userupd.php?CID=VQR1&USERID=u&UIDB=old&UIDA=new&UPW=pw&"
          "UNM=%E5%B1%B1%E7%94%B0%20%E5%A4%AA%E9%83%8E"},
         {service::snapshotPictureUrl("C01_202612121500.jpg"),
@@ -83,10 +98,10 @@ TEST_F(ServiceAddressesTest, ScriptsCarryTheirParametersInOrder) {
          "http://127.0.0.1:8080/recsrv/rec/C01/20261212/202612121500.avi"},
         {service::recordingFileUrl("C01/a b#1.jpg"),
          "http://127.0.0.1:8080/recsrv/rec/C01/a%20b%231.jpg"},
-        {service::recordingDeleteUrl("VQR1", "u", "C01", "f", "t", "1", {}),
+        {service::recordingDeleteUrl({"VQR1", "u", "C01", "f", "t", "1", {}}),
          "http://127.0.0.1:8080/recsrv/rec/recdel.php?CID=VQR1&USERID=u&CAMID=C01&FRTIME=f&"
          "TOTIME=t&MODE=1"},
-        {service::recordingDeleteUrl("VQR1", "u", "C01", "f", "t", "2", "3"),
+        {service::recordingDeleteUrl({"VQR1", "u", "C01", "f", "t", "2", "3"}),
          "http://127.0.0.1:8080/recsrv/rec/recdel.php?CID=VQR1&USERID=u&CAMID=C01&FRTIME=f&"
          "TOTIME=t&MODE=2&YOUBI=3"},
         {service::documentUrl("VQR1", "u", "NO1"), "http://127.0.0.1:8080/xml/VQR1/u_NO1.xml"},

@@ -1,8 +1,8 @@
 #include "Settings.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Profile.h"
-#include "platform/ProgramServices.h"
+#include "platform/base/Dialogs.h"
+#include "platform/base/Profile.h"
+#include "platform/base/ProgramServices.h"
 
 #include <QFile>
 

@@ -1,23 +1,19 @@
 #include "RequestChannel.h"
 
-#include "Settings.h"
-#include "platform/Dialogs.h"
-#include "platform/HttpTransfer.h"
-#include "platform/TextCodec.h"
+#include "Messages.h"
+#include "platform/base/HttpTransfer.h"
+#include "platform/base/TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QWidget>
+#include <QVariant>
 
 bool gBusy = false;
-qint16 gKengen = 0;
 
 const QString kBusyMessage =
     QStringLiteral("ただいま通信中です。\r\nしばらくたってから再度処理ください。");
 
 namespace {
-
-constexpr qint16 kNoCameraControl = 3;
 
 // Sets gBusy for one request and clears it on every way out.
 class BusyScope {
@@ -41,10 +37,6 @@ QString bodyText(const HttpTransfer& inet) {
     return textcodec::fromShiftJis(inet.body());
 }
 
-void showError(const QString& text) {
-    dialogs::msgBox(text, dialogs::Buttons::Ok, dialogs::Icon::Critical, gAppName);
-}
-
 // Leading and trailing blanks (U+0020) only: line breaks are part of the server's text.
 QString trimSpaces(const QString& text) {
     qsizetype begin = 0;
@@ -61,8 +53,7 @@ QString trimSpaces(const QString& text) {
 bool applyReplyRule(const QString& reply) {
     const ReplyVerdict verdict = JudgeReply(reply);
     if (!verdict.success) {
-        dialogs::msgBox(verdict.message, dialogs::Buttons::OkCancel, dialogs::Icon::Critical,
-                        gAppName);
+        ShowMessage(verdict.message, dialogs::Icon::Critical, dialogs::Buttons::OkCancel);
     }
     return verdict.success;
 }
@@ -73,7 +64,7 @@ bool RefuseWhileBusy() {
     if (!gBusy) {
         return false;
     }
-    dialogs::msgBox(kBusyMessage, dialogs::Buttons::Ok, dialogs::Icon::Information, gAppName);
+    ShowMessage(kBusyMessage, dialogs::Icon::Information);
     return true;
 }
 
@@ -117,14 +108,6 @@ bool FetchReply(HttpTransfer& inet, const QString& url, QString& reply) {
     return true;
 }
 
-bool SendCameraCommand(HttpTransfer& inet, const QString& url) {
-    if (gKengen == kNoCameraControl) {
-        return false;
-    }
-    transfer(inet, url);
-    return true;
-}
-
 bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path) {
     QFile::remove(path);
     if (!FetchBytes(inet, url)) {
@@ -138,12 +121,13 @@ bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-void ReportFormError(const QWidget* form, const ErrorInfo& error) {
-    showError(form->windowTitle() + u':' + errorText(error));
+void ReportFormError(const QObject* form, const ErrorInfo& error) {
+    ShowMessage(form->property("windowTitle").toString() + u':' + errorText(error),
+                dialogs::Icon::Critical);
 }
 
 void ReportError(const ErrorInfo& error) {
-    showError(errorText(error));
+    ShowMessage(errorText(error), dialogs::Icon::Critical);
 }
 
 QString EncodeUri(const QString& text) {

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QUrl>
 
-// Message boxes, pickers and the system browser, behind one seam so tests can answer them.
+// Message boxes, pickers and the system browser, behind one seam: the layers without widgets
+// ask through it, the program installs the presenter that shows them for real, and tests
+// answer them with a Script.
 namespace dialogs {
 
 enum class Buttons { Ok, OkCancel, YesNo };
@@ -19,6 +21,9 @@ struct Box {
     Buttons buttons = Buttons::Ok;
 };
 
+// The answer a box gets when nobody chooses: Ok, or No for a Yes/No question.
+Answer defaultAnswer(Buttons buttons);
+
 // Shows a modal message box and returns the pressed button.
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title);
 // A folder chosen by the user, or an empty text when cancelled.
@@ -28,9 +33,23 @@ QString pickSaveFile(const QString& title, const QString& suggestedPath, const Q
 // Opens a page in a new window of the system's browser.
 void openInNewBrowserWindow(const QUrl& url);
 
+// What shows boxes, pickers and pages for real.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual Answer msgBox(const Box& box) = 0;
+    virtual QString pickFolder(const QString& prompt, const QString& startFolder) = 0;
+    virtual QString pickSaveFile(const QString& title, const QString& suggestedPath,
+                                 const QString& filter) = 0;
+    virtual void openInNewBrowserWindow(const QUrl& url) = 0;
+};
+// Installs the presenter used while no Script exists (nullptr: none). Without one, a box is
+// written to the error output and gets its default answer, and pickers choose nothing.
+void setPresenter(Presenter* presenter);
+
 // While one exists, every box, picker and browser request is recorded and answered from it
-// instead of being shown. Unscripted answers: Ok for Ok and OkCancel boxes, No for Yes/No
-// boxes, an empty (cancelled) choice for pickers.
+// instead of being shown. Unscripted answers: the default answer for boxes, an empty
+// (cancelled) choice for pickers.
 class Script {
 public:
     Script();

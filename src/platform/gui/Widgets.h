@@ -2,22 +2,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QRect>
 #include <functional>
-#include <utility>
 
 // Small widget behaviours the screens share.
 namespace widgets {
-
-// Creates a control of a screen at its place, named so that it can be found by that name:
-// W is built from args followed by the parent (QLabel(text, parent), QLineEdit(parent), ...).
-template <typename W, typename... Args>
-W* create(QWidget* parent, const QString& name, const QRect& geometry, Args&&... args) {
-    auto* control = new W(std::forward<Args>(args)..., parent);
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
 
 // A label that acts as a command when clicked.
 class ClickableLabel : public QLabel {

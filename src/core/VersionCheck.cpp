@@ -1,6 +1,6 @@
 #include "VersionCheck.h"
 
-#include "platform/ProgramServices.h"
+#include "platform/base/ProgramServices.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "session/Settings.h"
+#include "core/Settings.h"
 #include "ProgramFolder.h"
-#include "platform/Dialogs.h"
+#include "platform/base/Dialogs.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "platform/ErrorInfo.h"
+#include "platform/base/ErrorInfo.h"
 
 #include <QString>
 #include <QtGlobal>
 
 class HttpTransfer;
-class QWidget;
+class QObject;
 
 // Every request to the service goes through these procedures: one GET, a wait that keeps the
 // user interface running, and the reply convention of the procedure.
 
 // True while a request procedure waits for its reply.
 extern bool gBusy;
-// Rights code of the logged-in user; 3 forbids camera commands.
-extern qint16 gKengen;
 
 // "ただいま通信中です。" + CR LF + "しばらくたってから再度処理ください。"
 extern const QString kBusyMessage;
@@ -39,16 +37,15 @@ bool SendRequestReply(HttpTransfer& inet, const QString& url, QString& reply);
 QString FetchText(HttpTransfer& inet, const QString& url);
 // The raw body in reply; always true (a transfer error is reported and reply is emptied).
 bool FetchReply(HttpTransfer& inet, const QString& url, QString& reply);
-// Nothing is sent when gKengen is 3 (false); otherwise sent, body ignored, true.
-bool SendCameraCommand(HttpTransfer& inet, const QString& url);
 // One GET with gBusy set meanwhile; the body is inet.body(). False, with nothing shown, when
 // the transfer failed (inet.error() tells why).
 bool FetchBytes(HttpTransfer& inet, const QString& url);
 // Saves the body at path when it starts with byte 0xFF; any old file there is removed first.
 bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path);
 
-// The error reporters of every error trap (critical icon, title gAppName).
-void ReportFormError(const QWidget* form, const ErrorInfo& error);
+// The error reporters of every error trap (critical icon, title gAppName). The form's error
+// names the form by its caption (its windowTitle).
+void ReportFormError(const QObject* form, const ErrorInfo& error);
 void ReportError(const ErrorInfo& error);
 
 // A query value percent-encoded as a URI component (UTF-8; letters, digits and - _ . ! ~ * ' ( )

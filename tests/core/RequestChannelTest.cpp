@@ -1,13 +1,13 @@
-#include "session/RequestChannel.h"
+#include "core/RequestChannel.h"
 #include "DemoServiceSuite.h"
-#include "platform/Dialogs.h"
-#include "platform/HttpTransfer.h"
-#include "session/Settings.h"
+#include "core/Settings.h"
+#include "platform/base/Dialogs.h"
+#include "platform/base/HttpTransfer.h"
 
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,18 +23,6 @@ QString refusedUrl() {
 
 class RequestChannelTest : public testsupport::DemoServiceSuite {
 protected:
-    void SetUp() override {
-        DemoServiceSuite::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        gKengen = 0;
-    }
-    void TearDown() override {
-        HttpTransfer::setTimeouts(HttpTransfer::kDefaultConnectTimeoutMs,
-                                  HttpTransfer::kDefaultStallTimeoutMs);
-    }
-
     QString probeUrl() const { return demo->baseUrl() + QStringLiteral("main/probe.php?A=1"); }
     void reply(const QByteArray& body, bool raw = false) {
         DemoFault fault;
@@ -137,22 +125,6 @@ TEST_F(RequestChannelTest, FetchProceduresHandBackTheRawBody) {
     EXPECT_FALSE(gBusy);
 }
 
-TEST_F(RequestChannelTest, CameraCommandsNeedTheRights) {
-    gKengen = 3;
-    EXPECT_FALSE(SendCameraCommand(inet, probeUrl()));
-    EXPECT_TRUE(demo->requests().isEmpty());
-
-    gKengen = 0;
-    EXPECT_TRUE(SendCameraCommand(inet, probeUrl()));
-    ASSERT_EQ(demo->requests().size(), 1);
-    EXPECT_EQ(demo->requests()[0].path, kProbe);
-    EXPECT_TRUE(script.boxes.isEmpty());
-
-    EXPECT_TRUE(SendCameraCommand(inet, refusedUrl())); // a failed transfer is still sent
-    EXPECT_EQ(script.boxes.size(), 1);
-    EXPECT_FALSE(gBusy);
-}
-
 TEST_F(RequestChannelTest, DownloadJpegKeepsOnlyPictures) {
     QTemporaryDir dir;
     const QString path = dir.filePath("snap.jpg");
@@ -185,8 +157,8 @@ TEST_F(RequestChannelTest, TheBusyRuleShowsTheBusyMessage) {
 }
 
 TEST_F(RequestChannelTest, ErrorReportersNameTheFormAndTheFailure) {
-    QWidget form;
-    form.setWindowTitle(QStringLiteral("Kanshiroログイン"));
+    QObject form; // the caption is read as the form's windowTitle property
+    form.setProperty("windowTitle", QStringLiteral("Kanshiroログイン"));
     ReportFormError(&form, {53, QStringLiteral("ファイルが見つかりません。")});
     ReportError({7, QStringLiteral("メモリ不足")});
     EXPECT_EQ(script.texts(),

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/base/Dialogs.h"
+
+#include <QMessageBox>
+#include <memory>
+
+namespace dialogs {
+
+// The message box as it will be shown, not yet run.
+std::unique_ptr<QMessageBox> buildMessageBox(const Box& box);
+
+// Shows boxes, pickers and pages with the widget toolkit and the desktop's browser.
+class WidgetPresenter : public Presenter {
+public:
+    Answer msgBox(const Box& box) override;
+    QString pickFolder(const QString& prompt, const QString& startFolder) override;
+    QString pickSaveFile(const QString& title, const QString& suggestedPath,
+                         const QString& filter) override;
+    void openInNewBrowserWindow(const QUrl& url) override;
+};
+
+} // namespace dialogs

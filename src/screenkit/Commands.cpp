@@ -1,0 +1,8 @@
+#include "Commands.h"
+
+#include "core/RequestChannel.h"
+#include "core/ViewState.h"
+
+bool RefuseCommand() {
+    return RefuseWhileBusy() || gScreenSwitching;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// The guard every screen command runs first when it starts a request or changes the screen:
+// while a request runs it shows the busy message, while a screen change runs it does nothing.
+// True when the command must not go on.
+bool RefuseCommand();

@@ -1,0 +1,120 @@
+#include "Screens.h"
+
+#include "core/Messages.h"
+#include "core/ViewState.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHash>
+#include <QScopedValueRollback>
+#include <memory>
+
+namespace screens {
+
+namespace {
+
+QHash<QString, Factory>& factories() {
+    static QHash<QString, Factory> instance;
+    return instance;
+}
+
+QStringList& requestLog() {
+    static QStringList instance;
+    return instance;
+}
+
+// Ignores close requests that come from the window system rather than from the program.
+class CloseBlocker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+enum class Kind { Window, Dialog };
+
+void reportUnusable(Name name, const QString& why) {
+    ShowMessage(QStringLiteral("画面「%1」を開けません。\r\n%2").arg(name.toString(), why),
+                dialogs::Icon::Critical);
+}
+
+// Creates the named screen when it is known and of the kind asked for; otherwise reports why
+// not and gives nothing.
+std::unique_ptr<QWidget> create(Name name, Kind kind) {
+    requestLog().append(name.toString());
+    const auto found = factories().constFind(name.toString());
+    if (found == factories().constEnd()) {
+        reportUnusable(name, QStringLiteral("登録されていない画面です。"));
+        return nullptr;
+    }
+    std::unique_ptr<QWidget> screen((*found)());
+    const bool isDialog = qobject_cast<QDialog*>(screen.get()) != nullptr;
+    if (isDialog != (kind == Kind::Dialog)) {
+        reportUnusable(name, isDialog ? QStringLiteral("ダイアログは切り替え先になりません。")
+                                      : QStringLiteral("ダイアログではない画面です。"));
+        return nullptr;
+    }
+    return screen;
+}
+
+} // namespace
+
+void registerScreen(Name name, Factory factory) {
+    factories().insert(name.toString(), std::move(factory));
+}
+
+void unregisterAll() {
+    factories().clear();
+}
+
+QWidget* switchTo(Name name, QWidget* current) {
+    const QScopedValueRollback switching(gScreenSwitching, true);
+    std::unique_ptr<QWidget> next = create(name, Kind::Window);
+    if (!next) {
+        return nullptr;
+    }
+    next->show();
+    if (current) {
+        current->close();
+        current->deleteLater();
+    }
+    return next.release();
+}
+
+bool showModal(Name name, QWidget* parent) {
+    std::unique_ptr<QWidget> screen;
+    {
+        const QScopedValueRollback switching(gScreenSwitching, true);
+        screen = create(name, Kind::Dialog);
+    }
+    if (!screen) {
+        return false;
+    }
+    auto* dialog = static_cast<QDialog*>(screen.get());
+    dialog->setParent(parent, dialog->windowFlags() | Qt::Dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->exec();
+    return true;
+}
+
+const QStringList& requested() {
+    return requestLog();
+}
+
+void clearRequested() {
+    requestLog().clear();
+}
+
+void removeCloseCommand(QWidget* window) {
+    window->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    window->installEventFilter(new CloseBlocker(window));
+}
+
+} // namespace screens

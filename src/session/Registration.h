@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the start-up screens known to the navigation by name.
+void registerSessionScreens();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+// Driving a screen as a person does: controls are found by their objectName and type, text is
+// typed key by key and buttons are clicked with the mouse, so a control with a wrong name or
+// kind fails the test.
+namespace testsupport {
+
+// The control of that name and type on the screen (its own window included); a test failure,
+// ending the test, when there is none.
+template <typename T> T* control(const QWidget* screen, const char* name) {
+    T* found = screen->findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        ADD_FAILURE() << screen->objectName().toStdString() << " has no "
+                      << T::staticMetaObject.className() << " named " << name;
+        throw std::runtime_error("control not found");
+    }
+    return found;
+}
+
+// Empties the field and types the text into it, with the focus in it.
+inline void typeInto(const QWidget* screen, const char* name, const QString& text) {
+    auto* field = control<QLineEdit>(screen, name);
+    field->setFocus();
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+// Clicks the control (a button, or a label that acts as one) with the left mouse button.
+inline void click(const QWidget* screen, const char* name) {
+    QTest::mouseClick(control<QWidget>(screen, name), Qt::LeftButton);
+}
+
+// Runs action once, from inside the next wait for a request (as soon as gBusy is set), as a
+// person clicking again while the program waits for the server.
+void duringNextRequest(QObject* context, std::function<void()> action);
+
+} // namespace testsupport
