@@ -2,6 +2,7 @@
 #include "DemoServiceSuite.h"
 #include "account/CameraLists.h"
 #include "account/SessionModel.h"
+#include "account/ShownFaults.h"
 #include "core/RequestChannel.h"
 #include "core/ServiceAddresses.h"
 #include "core/Settings.h"
@@ -159,6 +160,47 @@ TEST_F(LoginDataService, FailedLoadIsFalseWithoutAMessageAndLeavesNoModel) {
         EXPECT_TRUE(gStores.isEmpty());
         EXPECT_FALSE(gBusy);
     }
+}
+
+// A document whose every camera row is empty raises 28 faults a row (12 values and 8 presets
+// of two values each). The user sees the first few and one box that counts the rest, and the
+// load fails: with 1,000 such rows that is 10 boxes instead of 28,000.
+QByteArray emptyCameraRows(int rows) {
+    return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><R><C><COMPANYNM>c</COMPANYNM>"
+           "<RECUMU>0</RECUMU><RECSIZE>0</RECSIZE><KENGEN>0</KENGEN><SPFLG>0</SPFLG><BID>b</BID>"
+           "</C><L>" +
+           QByteArray("<M/>").repeated(rows) + "</L></R>";
+}
+
+void expectBoundedFaults(const dialogs::Script& script, int rows) {
+    ASSERT_EQ(script.boxes.size(), 10);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(script.boxes[i].text.startsWith(QStringLiteral("エラー発生\r\n5 ")));
+    }
+    EXPECT_EQ(script.boxes[9].text,
+              QStringLiteral("データに誤りが多いため読み込みを中止しました。\r\n"
+                             "ほかに %1 件の誤りがあります。")
+                  .arg(rows * 28 - 9));
+    EXPECT_EQ(script.boxes[9].icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(gStores.isEmpty());
+}
+
+TEST_F(LoginDataService, ADocumentFullOfFaultsShowsABoundedNumberOfBoxesAndFails) {
+    gUserId = QStringLiteral("admin1");
+    DemoFault document;
+    document.body = emptyCameraRows(1);
+    demo->setFault(QStringLiteral("/xml/%1/admin1_NO1.xml").arg(kCompany), document);
+    EXPECT_FALSE(LoadLoginData(QStringLiteral("NO1")));
+    expectBoundedFaults(script, 1);
+}
+
+TEST(LoginDocumentFaults, AThousandBrokenRowsShowTenBoxes) {
+    dialogs::Script script;
+    servicedoc::ShownFaults faults;
+    LoadLoginDocument(emptyCameraRows(1000), faults.reporter());
+    EXPECT_FALSE(faults.finish());
+    ClearAccountModel(); // as the login load does when the faults end it
+    expectBoundedFaults(script, 1000);
 }
 
 } // namespace
