@@ -7,17 +7,21 @@
 // Small widget behaviours the screens share.
 namespace widgets {
 
-// A label that acts as a command when clicked.
+// A label (text or picture) that acts as a command: pressed when the left button goes down on
+// it, clicked when it is released over it.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 
 public:
     explicit ClickableLabel(const QString& text, QWidget* parent = nullptr);
+    explicit ClickableLabel(QWidget* parent = nullptr);
 
 signals:
+    void pressed();
     void clicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the live screens known to the navigation by name.
+void registerLiveScreens();

@@ -1,0 +1,379 @@
+#include "frmLive.h"
+
+#include "CEvent.h"
+#include "LiveControls.h"
+#include "LiveLookups.h"
+#include "LivePage.h"
+#include "account/CameraLists.h"
+#include "account/SessionModel.h"
+#include "core/Messages.h"
+#include "core/RequestChannel.h"
+#include "core/Settings.h"
+#include "core/ViewState.h"
+#include "frmAuto.h"
+#include "screenkit/Commands.h"
+#include "screenkit/Screens.h"
+#include "session/Logout.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+
+namespace {
+
+QPixmap picture(const QString& name) {
+    return QPixmap(QStringLiteral(":/live/") + name + QStringLiteral(".svg"));
+}
+
+// Runs a guarded command of the screen with gBusy set and the hourglass shown meanwhile.
+template <typename Step> void busyStep(Step step) {
+    const QScopedValueRollback busy(gBusy, true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    step();
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
+frmLive::frmLive(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmLive"));
+    setWindowTitle(QStringLiteral("Kanshiro Monitaring"));
+    setUpControls();
+    Form_Load();
+}
+
+frmLive::~frmLive() {
+    // Unloading ends automatic switching; the timer goes with the screen.
+    gAutoSwitch = false;
+}
+
+void frmLive::setUpControls() {
+    setFixedSize(1024, 768);
+    objInet.setObjectName(QStringLiteral("objInet"));
+    objInet.setParent(this);
+    LIVEBASEorg->setPixmap(picture(QStringLiteral("LIVEBASEorg")));
+    lblDate->setStyleSheet(QStringLiteral("color: white;"));
+    for (int page = 0; page < kPages; ++page) {
+        imgPage[page]->setPixmap(picture(QStringLiteral("imgPage_%1").arg(page)));
+        imgOn[page]->setPixmap(picture(QStringLiteral("imgOn_%1").arg(page)));
+        imgNoPage[page]->setPixmap(picture(QStringLiteral("imgNoPage_%1").arg(page)));
+        connect(imgPage[page], &Label::clicked, this, [this, page] { imgPage_Click(page); });
+    }
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSize(11);
+    lblTitle->setFont(titleFont);
+    lblTitle->setAutoFillBackground(true);
+    lblTitle->setStyleSheet(QStringLiteral("background-color: rgb(192, 192, 255);"));
+    lblNoCamera->setPixmap(picture(QStringLiteral("lblNoCamera")));
+    sound->hide();
+    picLRec->setFrameShape(QFrame::StyledPanel);
+    picCamCntl->setFrameShape(QFrame::StyledPanel);
+    for (QLabel* switchLabel :
+         {lblCam1, static_cast<QLabel*>(lblCam4), static_cast<QLabel*>(lblCam9),
+          static_cast<QLabel*>(lblCam16), static_cast<QLabel*>(lblCamMae),
+          static_cast<QLabel*>(lblCamAto), static_cast<QLabel*>(lblCamAuto),
+          static_cast<QLabel*>(lblCamStop)}) {
+        switchLabel->setAlignment(Qt::AlignCenter);
+        switchLabel->setStyleSheet(QStringLiteral("background: #ffffff; border: 1px solid #1f3d66;"
+                                                  " border-radius: 4px; color: #1f3d66;"));
+    }
+    lblCam1->setStyleSheet(
+        QStringLiteral("background: #1f3d66; border-radius: 4px; color: white;"));
+    lblCamMae->setToolTip(QStringLiteral("前のカメラへ"));
+    lblCamAto->setToolTip(QStringLiteral("次のカメラへ"));
+    cmdSnap->setToolTip(QStringLiteral("静止画を撮ります。"));
+    const std::pair<QLabel*, const char*> pictures[] = {
+        {picAutoStart, "picAutoStart"},
+        {imgAutoStop, "imgAutoStop"},
+        {cmdSnap, "cmdSnap"},
+        {cmdMotion, "cmdMotion"},
+        {cmdMotionOn, "cmdMotionOn"},
+        {cmdStandard, "cmdStandard"},
+        {cmdStandardOn, "cmdStandardOn"},
+        {cmdClarity, "cmdClarity"},
+        {cmdClarityOn, "cmdClarityOn"},
+        {imgCamSel, "imgCamSel"},
+        {imgCamSelOn, "imgCamSelOn"},
+        {cmdUser, "cmdUser"},
+        {cmdRecResv, "cmdRecResv"},
+        {cmdRecResvOn, "cmdRecResvOn"},
+        {cmdRecLook, "cmdRecLook"},
+        {cmdRecLookOn, "cmdRecLookOn"},
+        {imgEnd, "imgEnd"},
+        {imgEndOn, "imgEndOn"},
+    };
+    for (const auto& [control, name] : pictures) {
+        control->setPixmap(picture(QString::fromLatin1(name)));
+    }
+    for (QLabel* pressedLook :
+         {cmdMotionOn, cmdStandardOn, cmdClarityOn, cmdRecResvOn, cmdRecLookOn, imgAutoStop}) {
+        pressedLook->hide();
+    }
+
+    connect(lblCamMae, &Label::clicked, this, &frmLive::lblCamMae_Click);
+    connect(lblCamAto, &Label::pressed, this, &frmLive::lblCamAto_MouseDown);
+    connect(lblCam4, &Label::clicked, this, &frmLive::lblCam4_Click);
+    connect(lblCam9, &Label::clicked, this, &frmLive::lblCam9_Click);
+    connect(lblCam16, &Label::clicked, this, &frmLive::lblCam16_Click);
+    connect(imgCamSel, &Label::pressed, this, &frmLive::imgCamSel_MouseDown);
+    connect(cmdRecResv, &Label::pressed, this, &frmLive::cmdRecResv_MouseDown);
+    connect(cmdRecLook, &Label::clicked, this, &frmLive::cmdRecLook_Click);
+    connect(cmdUser, &Label::clicked, this, &frmLive::cmdUser_Click);
+    connect(imgEnd, &Label::clicked, this, &frmLive::imgEnd_MouseUp);
+    connect(cmdSnap, &Label::clicked, this, &frmLive::cmdSnap_Click);
+    connect(cmdMotion, &Label::clicked, this, &frmLive::cmdMotion_Click);
+    connect(cmdStandard, &Label::clicked, this, &frmLive::cmdStandard_Click);
+    connect(cmdClarity, &Label::clicked, this, &frmLive::cmdClarity_Click);
+    connect(lblCamAuto, &Label::clicked, this, &frmLive::lblCamAuto_Click);
+    connect(lblCamStop, &Label::clicked, this, &frmLive::lblCamStop_Click);
+    connect(&timerAuto, &QTimer::timeout, this, &frmLive::timerAuto_Timer);
+    connect(ie, &BrowserView::navigationError, this, [this] { mNavError = true; });
+}
+
+void frmLive::Form_Load() {
+    m_event = new CEvent(this);
+    m_event->FirstSet(&objInet, ie);
+    screens::removeCloseCommand(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    gViewMode = 1;
+    imgCamSel->show();
+    imgEnd->show();
+    imgCamSelOn->hide();
+    imgEndOn->hide();
+    showPageButtons();
+    lblDate->setText(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    ShowCurrentCamera();
+    applyRights();
+    // The default pointer, also in place of the hourglass the login left for this load.
+    while (QApplication::overrideCursor()) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void frmLive::showPageButtons() {
+    ResetPageButtons(this);
+    if (gCurPage >= 0 && gCurPage < kPages) {
+        imgNoPage[gCurPage]->hide();
+        imgPage[gCurPage]->hide();
+        imgOn[gCurPage]->show();
+    }
+}
+
+void frmLive::applyRights() {
+    const bool mayRecord = gHasRecCam != 0 && gKengen == 0;
+    for (QWidget* recording :
+         {static_cast<QWidget*>(cmdRecResv), static_cast<QWidget*>(cmdRecLook)}) {
+        recording->setVisible(mayRecord);
+    }
+    if (!mayRecord) {
+        cmdRecResvOn->hide();
+        cmdRecLookOn->hide();
+    }
+    picCamCntl->setVisible(gKengen != 3);
+    lblHOME->setVisible(gKengen != 3);
+    cmdUser->setVisible(gSpFlg == 1);
+}
+
+void frmLive::ShowCurrentCamera() {
+    lblCamMae->setVisible(CameraBeyond(gSinglePos, -1));
+    lblCamAto->setVisible(CameraBeyond(gSinglePos, +1));
+    sound->navigate(QUrl(QStringLiteral("about:blank")));
+    sound->hide();
+    const int index = FindCurrentCamera();
+    if (index < 0) {
+        lblNoCamera->show();
+        lblTitle->setText(PositionMark(gSinglePos + 1) + QStringLiteral("カメラ未選択"));
+        return;
+    }
+    const SelEntry& camera = gSelTable[index];
+    lblTitle->setText(PositionMark(gSinglePos + 1) + camera.SELCAMNM);
+    if (camera.SELCAMTYPE.isEmpty()) {
+        return; // such a camera shows its title but never a picture
+    }
+    lblNoCamera->hide();
+    mNavError = false;
+    ShowCameraPage(index, ie, this);
+    subLiveChk1(ie);
+}
+
+void frmLive::subLiveChk1(BrowserView* myIE) {
+    WaitForPage(myIE, &mNavError);
+}
+
+void frmLive::stepTo(int position) {
+    if (RefuseCommand()) {
+        return;
+    }
+    busyStep([&] {
+        gSinglePos = static_cast<qint16>(position);
+        ShowCurrentCamera();
+    });
+}
+
+void frmLive::lblCamMae_Click() {
+    stepTo(gSinglePos - 1);
+}
+
+void frmLive::lblCamAto_MouseDown() {
+    stepTo(gSinglePos + 1);
+}
+
+void frmLive::imgPage_Click(int page) {
+    if (RefuseCommand()) {
+        return;
+    }
+    busyStep([&] {
+        gCurPage = static_cast<qint16>(page);
+        showPageButtons();
+        ShowCurrentCamera();
+    });
+}
+
+void frmLive::switchScreen(screens::Name target, qint16* blockToReset) {
+    if (RefuseCommand()) {
+        return;
+    }
+    QScopedValueRollback switching(gScreenSwitching, true);
+    QuitBrowsers(this, 1);
+    if (blockToReset) {
+        *blockToReset = 0;
+    }
+    if (!screens::switchTo(target, this)) {
+        switching.commit();
+        gScreenSwitching = false;
+        ShowCurrentCamera(); // the screen stays: its viewer comes back
+    }
+}
+
+void frmLive::lblCam4_Click() {
+    switchScreen(screens::name::frmLive4, &gQuadBlock);
+}
+
+void frmLive::lblCam9_Click() {
+    switchScreen(screens::name::frmLive9, &gNineBlock);
+}
+
+void frmLive::lblCam16_Click() {
+    switchScreen(screens::name::frmLive16, nullptr);
+}
+
+void frmLive::imgCamSel_MouseDown() {
+    switchScreen(screens::name::frmCamSel, nullptr);
+}
+
+void frmLive::cmdRecResv_MouseDown() {
+    switchScreen(screens::name::frmRECResv, nullptr);
+}
+
+void frmLive::cmdRecLook_Click() {
+    switchScreen(screens::name::frmRECLook, nullptr);
+}
+
+void frmLive::cmdUser_Click() {
+    screens::switchTo(screens::name::frmUser, this);
+}
+
+void frmLive::imgEnd_MouseUp() {
+    if (RefuseCommand()) {
+        return;
+    }
+    const QScopedValueRollback switching(gScreenSwitching, true);
+    QuitBrowsers(this, 1);
+    imgEndOn->show();
+    LogoutAndExit(objInet, this);
+    imgEndOn->hide(); // reached only when the user stays
+}
+
+void frmLive::cmdSnap_Click() {
+    if (RefuseWhileBusy() || FindCurrentCamera() < 0) {
+        return;
+    }
+    if (mNavError) {
+        ShowMessage(QStringLiteral("現在このカメラの静止画の取得はできません。"),
+                    dialogs::Icon::Information);
+        return;
+    }
+    screens::showModal(screens::name::frmSnap, this);
+}
+
+void frmLive::pressQuality(QLabel* pressedLook, const QString& quality) {
+    if (RefuseCommand()) {
+        return;
+    }
+    pressedLook->show();
+    WriteLivePage(ie, quality);
+    pressedLook->hide();
+}
+
+void frmLive::cmdMotion_Click() {
+    pressQuality(cmdMotionOn, QStringLiteral("Motion"));
+}
+
+void frmLive::cmdStandard_Click() {
+    pressQuality(cmdStandardOn, QStringLiteral("Standard"));
+}
+
+void frmLive::cmdClarity_Click() {
+    pressQuality(cmdClarityOn, QStringLiteral("Clarity"));
+}
+
+void frmLive::WriteLivePage(BrowserView* browser, const QString& quality) {
+    const int index = FindCurrentCamera();
+    if (index < 0) {
+        return;
+    }
+    const SelEntry& camera = gSelTable[index];
+    const QString viewer = ViewerUrl(index, quality);
+    QSaveFile file(LivePagePath(camera.SELCAMID));
+    const QByteArray page = LivePageText(viewer, QStringLiteral("640x480"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
+        ReportFormError(this, {75, file.errorString() + QStringLiteral(": ") + file.fileName()});
+        return;
+    }
+    const QUrl viewerUrl(viewer);
+    browser->setCameraAccount(viewerUrl.host(), viewerUrl.port(80), camera.SELCAMUID,
+                              camera.SELCAMPWD);
+    browser->navigate(QUrl::fromLocalFile(file.fileName()));
+}
+
+void frmLive::lblCamAuto_Click() {
+    if (RefuseWhileBusy() || gScreenSwitching || gAutoSwitch) {
+        return;
+    }
+    auto* screen = new frmAuto(this);
+    screen->show();
+}
+
+void frmLive::startAutoSwitch(int seconds) {
+    picAutoStart->hide();
+    imgAutoStop->show();
+    gAutoSwitch = true;
+    timerAuto.setInterval(seconds * 1000);
+    timerAuto.start();
+}
+
+void frmLive::lblCamStop_Click() {
+    if (RefuseCommand()) {
+        return;
+    }
+    timerAuto.stop();
+    gAutoSwitch = false;
+    imgAutoStop->hide();
+    picAutoStart->show();
+}
+
+void frmLive::timerAuto_Timer() {
+    // A tick that comes while a request waits is skipped: it would overlap that request.
+    if (gBusy || gScreenSwitching) {
+        return;
+    }
+    const int next = NextOccupiedPosition(gSinglePos);
+    if (next < 0) {
+        return; // no camera on the page: the view stays as it is
+    }
+    busyStep([&] {
+        gSinglePos = static_cast<qint16>(next);
+        ShowCurrentCamera();
+    });
+}

@@ -1,0 +1,164 @@
+#include "BrowserView.h"
+
+#include <QAuthenticator>
+#include <QCoreApplication>
+#include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <unistd.h>
+
+namespace {
+
+// One profile for every view, alive as long as the application: off the record (nothing
+// stored on disk), no cache, no cookies kept.
+QWebEngineProfile* sharedProfile() {
+    static QWebEngineProfile* profile = [] {
+        auto* created = new QWebEngineProfile(QCoreApplication::instance());
+        created->setHttpCacheType(QWebEngineProfile::NoCache);
+        created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        return created;
+    }();
+    return profile;
+}
+
+// Views that a page asked for and nobody handled: shown as windows of their own.
+void openPopup(QWebEngineNewWindowRequest& request) {
+    auto* popup = new QWebEngineView;
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setPage(new QWebEnginePage(sharedProfile(), popup));
+    request.openIn(popup->page());
+    popup->resize(640, 480);
+    popup->show();
+}
+
+} // namespace
+
+BrowserView::BrowserView(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    createPage();
+}
+
+BrowserView::~BrowserView() = default;
+
+void BrowserView::prepareEngine() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--process-per-site") && !flags.contains("--single-process")) {
+        flags = (flags + " --process-per-site").trimmed();
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
+
+void BrowserView::createPage() {
+    m_view = new QWebEngineView(this);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* page = new QWebEnginePage(sharedProfile(), m_view);
+    m_view->setPage(page);
+    layout()->addWidget(m_view);
+
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.url() != m_target) {
+            return; // an earlier navigation ending after a newer one began
+        }
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            m_readyState = QStringLiteral("loading");
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            m_readyState = QStringLiteral("complete");
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            m_readyState = QStringLiteral("complete");
+            emit navigationError();
+            break;
+        }
+    });
+    connect(page, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& requestUrl, QAuthenticator* authenticator) {
+                if (!isCamera(requestUrl)) {
+                    // Cancelled explicitly, or the engine asks again and again.
+                    *authenticator = QAuthenticator();
+                    return;
+                }
+                authenticator->setUser(m_cameraUser);
+                authenticator->setPassword(m_cameraPassword);
+            });
+    connect(page, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest& request) { onNewWindow(request); });
+}
+
+void BrowserView::onNewWindow(QWebEngineNewWindowRequest& request) {
+    bool handled = false;
+    emit newWindowRequested(request.requestedUrl(), handled);
+    if (!handled) {
+        openPopup(request);
+    }
+}
+
+void BrowserView::navigate(const QUrl& url) {
+    if (!m_view) {
+        createPage();
+    }
+    m_target = url;
+    m_readyState = QStringLiteral("loading");
+    m_view->setUrl(url);
+}
+
+void BrowserView::stop() {
+    if (m_view) {
+        m_view->stop();
+    }
+}
+
+void BrowserView::quit() {
+    delete m_view; // the page goes with its view, and with it the streams it held
+    m_view = nullptr;
+    m_target = QUrl();
+    m_readyState = QStringLiteral("uninitialized");
+}
+
+bool BrowserView::busy() const {
+    return m_view && m_view->page()->isLoading();
+}
+
+QString BrowserView::readyState() const {
+    return m_readyState;
+}
+
+QUrl BrowserView::url() const {
+    return m_target;
+}
+
+void BrowserView::setCameraAccount(const QString& host, int port, const QString& user,
+                                   const QString& password) {
+    m_cameraHost = host;
+    m_cameraPort = port;
+    m_cameraUser = user;
+    m_cameraPassword = password;
+}
+
+void BrowserView::clearCameraAccount() {
+    setCameraAccount({}, 0, {}, {});
+}
+
+bool BrowserView::isCamera(const QUrl& url) const {
+    return !m_cameraUser.isEmpty() && url.host() == m_cameraHost && url.port(80) == m_cameraPort;
+}
+
+QUrl BrowserView::withCameraAccount(const QUrl& url) const {
+    if (!isCamera(url)) {
+        return url;
+    }
+    QUrl result = url;
+    result.setUserName(m_cameraUser);
+    result.setPassword(m_cameraPassword);
+    return result;
+}

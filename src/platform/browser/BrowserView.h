@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QWebEngineNewWindowRequest;
+class QWebEngineView;
+
+// The one place that knows the browser engine: a view that shows web pages with what the live
+// screens ask of a browser (navigate, stop, quit, busy, the document's ready state, a signal on
+// a navigation error and one on a page's request for a new window). Every view shares one
+// profile that keeps nothing: no disk cache, no stored cookies. A view answers a Basic
+// challenge only from the camera it shows, with that camera's account, and cancels any other.
+class BrowserView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit BrowserView(QWidget* parent = nullptr);
+    ~BrowserView() override;
+
+    // Prepares the engine before the application object exists: the shared graphics context it
+    // needs, its sandbox off when running as root (it refuses to start otherwise), and one
+    // renderer process per site, which keeps many views of different cameras lean. Flags the
+    // user gave in QTWEBENGINE_CHROMIUM_FLAGS are kept.
+    static void prepareEngine();
+
+    void navigate(const QUrl& url);
+    void stop();
+    // Releases the page and everything it holds (streams, renderer memory); a later navigate
+    // starts a fresh one.
+    void quit();
+    // A load is running.
+    bool busy() const;
+    // "uninitialized" before the first page, "loading" while one loads, "complete" once the
+    // last navigation finished (with its page or the engine's error page).
+    QString readyState() const;
+    QUrl url() const;
+
+    // The account this view answers the camera at host:port with.
+    void setCameraAccount(const QString& host, int port, const QString& user,
+                          const QString& password);
+    void clearCameraAccount();
+    // url with the camera's account in it when it points at the camera this view answers for;
+    // otherwise url as it is.
+    QUrl withCameraAccount(const QUrl& url) const;
+
+signals:
+    // The last navigation failed (no answer, refused, an HTTP error status).
+    void navigationError();
+    // A page asks for a new window on url; a receiver that handles it sets handled, otherwise
+    // the window opens.
+    void newWindowRequested(const QUrl& url, bool& handled);
+
+private:
+    void createPage();
+    void onNewWindow(QWebEngineNewWindowRequest& request);
+    bool isCamera(const QUrl& url) const;
+
+    QWebEngineView* m_view = nullptr;
+    QUrl m_target;
+    QString m_readyState = QStringLiteral("uninitialized");
+    QString m_cameraHost;
+    int m_cameraPort = 0;
+    QString m_cameraUser;
+    QString m_cameraPassword;
+};
