@@ -199,6 +199,19 @@ INSTANTIATE_TEST_SUITE_P(Documents, LoginDocumentTest, ::testing::ValuesIn(kLoad
                          accounttest::FileCaseName());
 
 // A second login in the same run sees nothing of the first one.
+TEST(LoginDocumentNesting, TensOfThousandsOfLevelsInOneValueFailTheLoadQuietly) {
+    dialogs::Script script;
+    QByteArray document = fixture("login_stores_aabb.xml");
+    const int levels = 60000;
+    document.replace("<COMPANYNM>Demo</COMPANYNM>",
+                     "<COMPANYNM>" + QByteArray("<a>").repeated(levels) + "Demo" +
+                         QByteArray("</a>").repeated(levels) + "</COMPANYNM>");
+    ASSERT_GT(document.size(), levels * 7);
+    EXPECT_FALSE(LoadLoginDocument(document));
+    EXPECT_TRUE(gStores.isEmpty());
+    EXPECT_TRUE(script.boxes.isEmpty());
+}
+
 TEST(LoginDocumentReset, NewLoadStartsFromAnEmptyModel) {
     dialogs::Script script;
     ASSERT_TRUE(LoadLoginDocument(fixture("login_shift_jis.xml")));
