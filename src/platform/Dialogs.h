@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
+
+class QMessageBox;
 
 // Message boxes, pickers and the system browser, behind one seam so tests can answer them.
 namespace dialogs {
@@ -19,8 +22,13 @@ struct Box {
     Buttons buttons = Buttons::Ok;
 };
 
-// Shows a modal message box and returns the pressed button.
+// Shows a modal message box (buildMessageBox) and returns the pressed button.
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title);
+// The box msgBox shows, not yet shown. It never grows past the screen, so its buttons can always
+// be reached: long lines are wrapped, and a text longer than a screenful is cut off with "…".
+// The text is shown as plain text.
+std::unique_ptr<QMessageBox> buildMessageBox(const QString& text, Buttons buttons, Icon icon,
+                                             const QString& title);
 // A folder chosen by the user, or an empty text when cancelled.
 QString pickFolder(const QString& prompt, const QString& startFolder = {});
 // A file path to save to, or an empty text when cancelled.
