@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 
 namespace {
 
@@ -153,12 +154,18 @@ void HttpTransfer::onHeaders() {
 }
 
 // The body is taken as it arrives, so that one longer than allowed ends the transfer at once
-// instead of after the whole of it has been buffered.
+// instead of after the whole of it has been buffered. Its buffer grows by doubling, but never
+// past the cap.
 void HttpTransfer::onReadyRead() {
-    m_body += m_reply->readAll();
-    if (m_body.size() > m_maxBodySize) {
+    const qint64 needed = m_body.size() + m_reply->bytesAvailable();
+    if (needed > m_maxBodySize) {
         failTooLarge();
+        return;
     }
+    if (needed > m_body.capacity()) {
+        m_body.reserve(std::min(std::max(needed, 2 * m_body.capacity()), m_maxBodySize));
+    }
+    m_body += m_reply->readAll();
 }
 
 void HttpTransfer::failTooLarge() {
