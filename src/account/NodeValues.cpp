@@ -13,15 +13,21 @@ bool isText(pugi::xml_node node) {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
-void appendText(pugi::xml_node node, std::string& buffer) {
-    for (const pugi::xml_node child : node.children()) {
-        if (isText(child)) {
-            buffer += child.value();
-        } else {
-            appendText(child, buffer);
+// Joins the texts of all descendants in document order. The library's walk keeps its place in
+// the tree itself instead of on the stack, so any depth of nesting is gathered.
+class TextGatherer : public pugi::xml_tree_walker {
+public:
+    explicit TextGatherer(std::string& buffer) : m_buffer(buffer) {}
+    bool for_each(pugi::xml_node& node) override {
+        if (isText(node)) {
+            m_buffer += node.value();
         }
+        return true;
     }
-}
+
+private:
+    std::string& m_buffer;
+};
 
 // The text content of a node: a view of its one piece of text in the document, or the texts of
 // all its descendants joined in buffer (which then backs the view).
@@ -34,7 +40,8 @@ std::string_view textContent(pugi::xml_node node, std::string& buffer) {
         return first.value();
     }
     buffer.clear();
-    appendText(node, buffer);
+    TextGatherer gatherer(buffer);
+    node.traverse(gatherer);
     return buffer;
 }
 

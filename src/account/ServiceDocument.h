@@ -12,7 +12,8 @@
 // in memory. The bytes are decoded by the document's own encoding declaration first.
 class ServiceDocument {
 public:
-    // False when the bytes are not a well-formed document.
+    // False when the bytes are not a well-formed document, or one nested far deeper than any
+    // document of the service.
     bool parse(const QByteArray& bytes);
     // The document element, whatever comes before it (declaration, comments, instructions).
     pugi::xml_node root() const { return m_document.document_element(); }

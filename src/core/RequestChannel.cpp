@@ -25,8 +25,8 @@ public:
 };
 
 // Runs one GET on the component; the reporter has been told of a transfer failure.
-bool transfer(HttpTransfer& inet, const QString& url) {
-    const bool received = FetchBytes(inet, url);
+bool transfer(HttpTransfer& inet, const QString& url, qint64 maxBytes = kReplyLimit) {
+    const bool received = FetchBytes(inet, url, maxBytes);
     if (!received) {
         ReportError(*inet.error());
     }
@@ -77,9 +77,9 @@ ReplyVerdict JudgeReply(const QString& reply) {
     return {false, no >= 0 ? trimmed.mid(no + 2) : trimmed.mid(1)};
 }
 
-bool FetchBytes(HttpTransfer& inet, const QString& url) {
+bool FetchBytes(HttpTransfer& inet, const QString& url, qint64 maxBytes) {
     BusyScope busy;
-    return inet.get(url); // a transfer still running on inet is cancelled first
+    return inet.get(url, maxBytes); // a transfer still running on inet is cancelled first
 }
 
 bool SendRequest(HttpTransfer& inet, const QString& url) {
@@ -99,8 +99,8 @@ bool SendRequestReply(HttpTransfer& inet, const QString& url, QString& reply) {
     return applyReplyRule(received);
 }
 
-QString FetchText(HttpTransfer& inet, const QString& url) {
-    return transfer(inet, url) ? bodyText(inet) : QString();
+QString FetchText(HttpTransfer& inet, const QString& url, qint64 maxBytes) {
+    return transfer(inet, url, maxBytes) ? bodyText(inet) : QString();
 }
 
 bool FetchReply(HttpTransfer& inet, const QString& url, QString& reply) {
@@ -110,7 +110,7 @@ bool FetchReply(HttpTransfer& inet, const QString& url, QString& reply) {
 
 bool DownloadJpeg(HttpTransfer& inet, const QString& url, const QString& path) {
     QFile::remove(path);
-    if (!FetchBytes(inet, url)) {
+    if (!FetchBytes(inet, url, kPictureLimit)) {
         return false;
     }
     const QByteArray& bytes = inet.body();

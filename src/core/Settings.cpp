@@ -5,6 +5,16 @@
 #include "platform/base/ProgramServices.h"
 
 #include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// Numbers of the file errors the refresh reports.
+constexpr int kFileNotFound = 53;
+constexpr int kPermissionDenied = 70;
+constexpr int kFileAccessError = 75;
+
+} // namespace
 
 QString gServerHome;
 QString gServer;
@@ -61,25 +71,50 @@ void RefreshSettingsFile(const std::function<void(const ErrorInfo&)>& report) {
     gCid.clear();
     gLRecDir.clear();
     const QString path = iniPath();
-    if (QFile::exists(path)) {
+    const bool existed = QFile::exists(path);
+    if (existed) {
         ReadIni(QStringLiteral("CID"), kIniSection, path, gCid);
         ReadIni(QStringLiteral("LRECDIR"), kIniSection, path, gLRecDir);
+        // A settings file made read-only is the user's choice to keep it as it is.
         QFile old(path);
-        if (!old.remove()) {
-            report({old.error(), old.errorString()});
+        if (!old.open(QIODevice::ReadWrite)) {
+            report({kPermissionDenied,
+                    QStringLiteral("設定ファイルへの書き込みが許可されていないため、"
+                                   "前回の設定のまま続けます。: ") +
+                        path});
+            return;
         }
     }
+    // The new contents are made in memory and replace the old file in one rename, so a failure
+    // on the way leaves the old file whole.
+    QByteArray contents;
     QFile master(masterIniPath());
     if (!master.exists()) {
-        report({53, QStringLiteral("ファイルが見つかりません。: ") + masterIniPath()});
-    } else if (!master.copy(path)) {
-        report({master.error(), master.errorString()});
+        report({kFileNotFound, QStringLiteral("ファイルが見つかりません。: ") + masterIniPath()});
+    } else if (master.open(QIODevice::ReadOnly)) {
+        contents = master.readAll();
+    } else {
+        report({kFileAccessError, QStringLiteral("設定ファイルの原本を読めないため、"
+                                                 "前回の設定のまま続けます。: ") +
+                                      masterIniPath() + QStringLiteral(" (") +
+                                      master.errorString() + u')'});
+        return;
     }
     if (!gCid.isEmpty()) {
-        WriteIni(QStringLiteral("CID"), kIniSection, gCid, path);
+        contents = profile::withString(contents, kIniSection, QStringLiteral("CID"), gCid);
     }
     if (!gLRecDir.isEmpty()) {
-        WriteIni(QStringLiteral("LRECDIR"), kIniSection, gLRecDir, path);
+        contents = profile::withString(contents, kIniSection, QStringLiteral("LRECDIR"), gLRecDir);
+    }
+    if (contents.isEmpty() && !existed) {
+        return; // nothing to keep and nothing to copy
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
+        !file.commit()) {
+        report({kFileAccessError,
+                QStringLiteral("設定ファイルを更新できないため、前回の設定のまま続けます。: ") +
+                    path + QStringLiteral(" (") + file.errorString() + u')'});
     }
 }
 

@@ -2,17 +2,27 @@
 
 #include "platform/base/ProgramServices.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
-std::optional<qulonglong> versionNumber(const QString& text) {
-    if (!text.startsWith('V')) {
+// The digits of a "V" + decimal digits text without their leading zeros (any length: they are
+// compared as numbers by length first, then digit by digit).
+std::optional<QString> versionNumber(const QString& text) {
+    if (text.size() < 2 || text.front() != u'V') {
         return std::nullopt;
     }
-    bool ok = false;
-    const qulonglong number = text.mid(1).toULongLong(&ok);
-    return ok ? std::optional(number) : std::nullopt;
+    const QString digits = text.mid(1);
+    if (!std::all_of(digits.begin(), digits.end(),
+                     [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        return std::nullopt;
+    }
+    qsizetype zeros = 0;
+    while (zeros < digits.size() && digits[zeros] == u'0') {
+        ++zeros;
+    }
+    return digits.mid(zeros);
 }
 
 } // namespace
@@ -28,11 +38,13 @@ QString VersionLabelText() {
 }
 
 bool IsNewerVersion(const QString& fetched, const QString& local) {
-    const QString published = fetched.trimmed();
-    const auto publishedNumber = versionNumber(published);
-    const auto localNumber = versionNumber(local);
-    if (publishedNumber && localNumber) {
-        return *publishedNumber > *localNumber;
+    const auto published = versionNumber(fetched.trimmed());
+    const auto running = versionNumber(local);
+    if (!published || !running) {
+        return false;
     }
-    return published > local;
+    if (published->size() != running->size()) {
+        return published->size() > running->size();
+    }
+    return *published > *running;
 }

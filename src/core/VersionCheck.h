@@ -8,6 +8,7 @@ QString LocalVersionText();
 // The label text "Ver " + major + "." + minor + "." + revision.
 QString VersionLabelText();
 // Whether the version text fetched from the download area names a newer program. The text is
-// trimmed; when both texts are "V" + a number the numbers are compared (V100 is newer than
-// V99), otherwise the texts are compared character by character.
+// trimmed, and only "V" followed by decimal digits counts as a version: its number is compared
+// with the local one (V100 is newer than V99, at any length). Anything else (an empty, binary
+// or garbled text) never offers an update.
 bool IsNewerVersion(const QString& fetched, const QString& local);

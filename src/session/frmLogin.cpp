@@ -69,7 +69,7 @@ void frmLogin::Form_Load() {
 }
 
 void frmLogin::offerUpdate() {
-    const QString published = FetchText(objInet, service::versionFileUrl());
+    const QString published = FetchText(objInet, service::versionFileUrl(), kVersionFileLimit);
     if (!IsNewerVersion(published, LocalVersionText())) {
         return;
     }

@@ -198,6 +198,19 @@ TEST_P(LoginDocumentTest, LoadsTheModel) {
 INSTANTIATE_TEST_SUITE_P(Documents, LoginDocumentTest, ::testing::ValuesIn(kLoadCases),
                          accounttest::FileCaseName());
 
+TEST(LoginDocumentNesting, TensOfThousandsOfLevelsInOneValueFailTheLoadQuietly) {
+    dialogs::Script script;
+    QByteArray document = fixture("login_stores_aabb.xml");
+    const int levels = 60000;
+    document.replace("<COMPANYNM>Demo</COMPANYNM>",
+                     "<COMPANYNM>" + QByteArray("<a>").repeated(levels) + "Demo" +
+                         QByteArray("</a>").repeated(levels) + "</COMPANYNM>");
+    ASSERT_GT(document.size(), levels * 7);
+    EXPECT_FALSE(LoadLoginDocument(document, accounttest::kShowFaults));
+    EXPECT_TRUE(gStores.isEmpty());
+    EXPECT_TRUE(script.boxes.isEmpty());
+}
+
 // A second login in the same run sees nothing of the first one.
 TEST(LoginDocumentReset, NewLoadStartsFromAnEmptyModel) {
     dialogs::Script script;

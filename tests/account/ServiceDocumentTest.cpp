@@ -145,4 +145,47 @@ TEST(RowListLoad, DocumentThatDoesNotParseKeepsTheListAndSaysNothing) {
     EXPECT_TRUE(script.boxes.isEmpty());
 }
 
+// ---- Nesting ------------------------------------------------------------------------------
+
+// Text under levels of elements nested inside one another.
+QByteArray nestedText(int levels, const QByteArray& text) {
+    return QByteArray("<a>").repeated(levels) + text + QByteArray("</a>").repeated(levels);
+}
+
+// One row below the root whose NAME holds the text nested so deep.
+QByteArray documentWithNestedName(int levels) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><LISTDOC><ROW><CODE>1</CODE><NAME>" +
+           nestedText(levels, "deep") + "</NAME></ROW></LISTDOC>";
+}
+
+TEST(Nesting, AValueGathersTheTextOfAnyDepthOfElements) {
+    dialogs::Script script;
+    // Tens of thousands of levels, built without the document check in between.
+    const QByteArray row = "<ROW><V>x" + nestedText(60000, "y") + "z</V></ROW>";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_buffer(row.constData(), static_cast<size_t>(row.size())));
+    QString text;
+    NodeValues(document.first_child(), accounttest::kShowFaults).read("V", text);
+    EXPECT_EQ(text, "xyz");
+    EXPECT_TRUE(script.boxes.isEmpty());
+}
+
+TEST(Nesting, DocumentsNestedFarBeyondTheServicesFailLikeBrokenOnes) {
+    const struct {
+        int levels;
+        bool reads;
+    } cases[] = {{10, true}, {200, false}, {60000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        dialogs::Script script;
+        QList<TestRow> rows{{QStringLiteral("old"), 1}};
+        EXPECT_EQ(servicedoc::readRowList(documentWithNestedName(c.levels), {0, 0}, rows,
+                                          readTestRow, accounttest::kShowFaults),
+                  c.reads);
+        EXPECT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].NAME, c.reads ? "deep" : "old");
+        EXPECT_TRUE(script.boxes.isEmpty());
+    }
+}
+
 } // namespace

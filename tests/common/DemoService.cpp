@@ -171,7 +171,8 @@ void DemoService::setFault(const QString& path, const DemoFault& fault) {
     hook("/_test/fault?path=" + encoded(path) + "&body=" + fault.body.toPercentEncoding() +
          "&status=" + QString::number(fault.status) +
          "&delay_ms=" + QString::number(fault.delayMs) + "&cut=" + (fault.cut ? "1" : "0") +
-         "&raw=" + (fault.raw ? "1" : "0"));
+         "&raw=" + (fault.raw ? "1" : "0") + "&drip_ms=" + QString::number(fault.dripMs) +
+         "&endless=" + (fault.endless ? "1" : "0"));
 }
 
 void DemoService::clearFaults() {

@@ -17,13 +17,16 @@ struct DemoRequest {
 };
 
 // A made-up answer for one path: body (UTF-8 text, sent as Shift_JIS, or with raw any bytes
-// sent unchanged), status, a delay before the answer, or a cut connection.
+// sent unchanged), status, a delay before the answer, or a cut connection; the body may drip
+// (one byte per interval) or be endless (repeated without end).
 struct DemoFault {
     QByteArray body;
     int status = 200;
     int delayMs = 0;
     bool cut = false;
     bool raw = false;
+    int dripMs = 0;
+    bool endless = false;
 };
 
 // A loopback base URL "http://127.0.0.1:PORT/" where nothing listens: requests there are refused.

@@ -67,7 +67,8 @@ void resetProgramState() {
     resetViewState();
     ClearAccountModel();
     HttpTransfer::setTimeouts(HttpTransfer::kDefaultConnectTimeoutMs,
-                              HttpTransfer::kDefaultStallTimeoutMs);
+                              HttpTransfer::kDefaultStallTimeoutMs,
+                              HttpTransfer::kDefaultDeadlineMs);
     program::setEndHook({});
     for (const auto& reset : extraResets()) {
         reset();

@@ -110,6 +110,87 @@ TEST_F(RequestChannelTest, AHungServerEndsInATimeOutAndBusyIsSetOnlyMeanwhile) {
     EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n"));
 }
 
+// A server that keeps sending a byte now and then never stalls; the overall deadline ends it.
+TEST_F(RequestChannelTest, ADrippingReplyEndsAtTheOverallDeadline) {
+    HttpTransfer::setTimeouts(2000, 1000, 1500);
+    DemoFault drip;
+    drip.body = "OK" + QByteArray(200, ' '); // 20 s at one byte per 100 ms
+    drip.dripMs = 100;
+    demo->setFault(kProbe, drip);
+    EXPECT_FALSE(SendRequest(inet, probeUrl()));
+    EXPECT_FALSE(gBusy);
+    ASSERT_EQ(script.boxes.size(), 2);
+    EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n12002 "))
+        << script.boxes[0].text.toStdString();
+    EXPECT_EQ(script.boxes[1].text, "");
+}
+
+// Each kind of fetch takes a body up to its cap; past it the transfer fails as any other does,
+// whether the length was announced (a file of the download area) or the body never ends.
+TEST_F(RequestChannelTest, BodiesPastTheirCapEndTheTransfer) {
+    const QString file = demo->baseUrl() + QStringLiteral("download/ver.bin");
+    DemoFault endless;
+    endless.body = "x";
+    endless.raw = true; // sent as it is: a text body would be compressed on the way
+    endless.endless = true;
+    demo->setFault(kProbe, endless);
+    const qint64 caps[] = {kVersionFileLimit, kReplyLimit, kPictureLimit, kDocumentLimit};
+    for (const qint64 cap : caps) {
+        const struct {
+            const char* name;
+            qint64 size; // of the file; 0: the endless body
+            bool accepted;
+        } cases[] = {
+            {"at the cap", cap, true}, {"one more", cap + 1, false}, {"endless", 0, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("cap %1, %2").arg(cap).arg(c.name).toStdString());
+            if (c.size > 0) {
+                demo->setVersionText(QByteArray(c.size, 'x'));
+            }
+            ASSERT_EQ(FetchBytes(inet, c.size > 0 ? file : probeUrl(), cap), c.accepted);
+            EXPECT_FALSE(gBusy);
+            if (c.accepted) {
+                EXPECT_EQ(inet.body().size(), cap);
+                continue;
+            }
+            EXPECT_TRUE(inet.body().isEmpty());
+            ASSERT_TRUE(inet.error());
+            EXPECT_EQ(inet.error()->number, 12017);
+            EXPECT_TRUE(inet.error()->description.contains(QString::number(cap)));
+        }
+    }
+    EXPECT_TRUE(script.boxes.isEmpty()); // FetchBytes leaves the telling to its callers
+}
+
+TEST_F(RequestChannelTest, EachProcedureAppliesTheCapOfItsKind) {
+    DemoFault endless;
+    endless.body = "NO";
+    endless.raw = true;
+    endless.endless = true;
+    demo->setFault(kProbe, endless);
+    EXPECT_FALSE(SendRequest(inet, probeUrl()));
+    ASSERT_EQ(script.boxes.size(), 2);
+    EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n12017 "));
+    EXPECT_EQ(script.boxes[1].text, "");
+
+    script.boxes.clear();
+    demo->setVersionText(QByteArray(kReplyLimit + 1, 'V'));
+    const QString file = demo->baseUrl() + QStringLiteral("download/ver.bin");
+    EXPECT_EQ(FetchText(inet, file), "");
+    EXPECT_EQ(FetchText(inet, file, kReplyLimit + 1).size(), kReplyLimit + 1);
+    EXPECT_EQ(script.boxes.size(), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("snap.jpg");
+    endless.body = "\xff";
+    demo->setFault(kProbe, endless);
+    EXPECT_FALSE(DownloadJpeg(inet, probeUrl(), path));
+    EXPECT_EQ(inet.error()->number, 12017);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(script.boxes.size(), 1); // downloads still report nothing
+    EXPECT_FALSE(gBusy);
+}
+
 TEST_F(RequestChannelTest, FetchProceduresHandBackTheRawBody) {
     reply("V126\r\n");
     EXPECT_EQ(FetchText(inet, probeUrl()), "V126\r\n");

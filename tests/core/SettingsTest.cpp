@@ -2,8 +2,11 @@
 #include "ProgramFolder.h"
 #include "platform/base/Dialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +91,74 @@ TEST_F(RefreshTest, NothingToKeepAndNoMasterCopyLeavesNoFile) {
     EXPECT_EQ(reported.size(), 1);
     EXPECT_TRUE(gCid.isEmpty());
     EXPECT_FALSE(QFile::exists(folder.filePath("Inet.ini")));
+}
+
+// While it lives, files are opened with the rights of an ordinary user, so that permissions
+// bind as they do for the program's users: the tests run as root, whom they do not bind. The
+// file-system user belongs to the calling thread, the one that runs the refresh.
+class OrdinaryUserFiles {
+public:
+    OrdinaryUserFiles() {
+        if (::geteuid() == 0) {
+            ::setfsgid(kNobody);
+            ::setfsuid(kNobody);
+        }
+    }
+    ~OrdinaryUserFiles() {
+        if (::geteuid() == 0) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    OrdinaryUserFiles(const OrdinaryUserFiles&) = delete;
+    OrdinaryUserFiles& operator=(const OrdinaryUserFiles&) = delete;
+
+    // The user whose rights apply: an ordinary one (nobody) for root, else the user itself.
+    static uid_t user() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+};
+
+// A settings file that cannot be replaced, because the file itself or its folder may not be
+// written, keeps every line; the cause is reported once, and no half-written file is left.
+TEST_F(RefreshTest, ASettingsFileThatCannotBeWrittenKeepsItsContent) {
+    const struct {
+        const char* name;
+        bool fileWritable;
+        bool folderWritable;
+        int number;
+    } cases[] = {
+        {"read-only file", false, true, 70},
+        {"read-only folder", true, false, 75},
+    };
+    const QByteArray old = "[SYSTEM]\r\nSERVERHOME=http://127.0.0.9/old/\r\nCID=VQR1234567890\r\n";
+    folder.write("Inet.iniorg", "[SYSTEM]\nSERVERHOME=http://127.0.0.1:8080/\n");
+    const QByteArray folderPath = QFile::encodeName(folder.path());
+    const QByteArray iniFile = QFile::encodeName(folder.filePath("Inet.ini"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        folder.write("Inet.ini", QString::fromLatin1(old));
+        // The one whose rights apply owns what it may write; root keeps the rest.
+        ASSERT_EQ(::chown(iniFile, c.fileWritable ? OrdinaryUserFiles::user() : 0, -1), 0);
+        ASSERT_EQ(::chmod(iniFile, c.fileWritable ? 0644 : 0444), 0);
+        ASSERT_EQ(::chown(folderPath, c.folderWritable ? OrdinaryUserFiles::user() : 0, -1), 0);
+        ASSERT_EQ(::chmod(folderPath, c.folderWritable ? 0755 : 0555), 0);
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        {
+            OrdinaryUserFiles ordinary;
+            refresh();
+        }
+        ASSERT_EQ(::chmod(folderPath, 0700), 0);
+        EXPECT_EQ(folder.read("Inet.ini"), old);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before);
+        EXPECT_EQ(gCid, "VQR1234567890");
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_EQ(reported[0].number, c.number);
+        EXPECT_TRUE(reported[0].description.contains(folder.filePath("Inet.ini")))
+            << reported[0].description.toStdString();
+    }
 }
 
 TEST(ReadSettings, EveryKeyReachesItsGlobal) {

@@ -11,19 +11,40 @@ TEST(VersionCheck, LocalTextsOfThisRelease) {
 
 TEST(VersionCheck, PublishedVersionIsComparedTrimmedAndByNumber) {
     const struct {
-        const char* published;
+        QString published;
         bool newer;
     } cases[] = {
-        {"V101", true},      {"V100", false},
+        {"V101", true},
+        {"V100", false},
         {"V99", false},      // numbers, not characters: 99 is older than 100
         {"V100\r\n", false}, // a line break after the text offers nothing
-        {" V101 \n", true},  {"V1000", true},
-        {"", false},  // nothing fetched: no offer
-        {"W1", true}, // not a version number: compared by characters
-        {"Vx", true},
+        {" V101 \n", true},
+        {"V1000", true},
+        {"V0101", true},                 // leading zeros do not count
+        {"V" + QString(40, u'9'), true}, // longer than any machine number: still a number
+        {"V" + QString(40, u'0') + "99", false},
+        {"", false}, // nothing fetched: no offer
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsNewerVersion(c.published, "V100"), c.newer) << c.published;
+        EXPECT_EQ(IsNewerVersion(c.published, "V100"), c.newer) << c.published.toStdString();
+    }
+}
+
+TEST(VersionCheck, OnlyAVAndDigitsCanOfferAnUpdate) {
+    // Each of these is "greater" than V100 by characters, and none is a version.
+    const QString garbage[] = {
+        "W1",
+        "Vx",
+        "V",
+        "V101x",
+        "V1 01",
+        QStringLiteral("V１０１"), // digits of another script
+        QString::fromLatin1("V101\0", 5),
+        QString::fromLatin1("\xff\xd8\xff\xe0"),
+        "~" + QString(200, u'z'),
+    };
+    for (const QString& text : garbage) {
+        EXPECT_FALSE(IsNewerVersion(text, "V100")) << text.toStdString();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <future>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <memory>
 
 using namespace demohttp;
@@ -114,7 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                   xmlUtf8,
                   "text/xml"},
         FaultCase{"UnknownPath", "/nowhere.php", {"NO", 500}, 500, "NO", sjisText},
-        FaultCase{"ShortDelay", "/rules.pdf", {"遅延", 200, 100}, 200, shiftJis("遅延"), sjisText}),
+        FaultCase{"ShortDelay", "/rules.pdf", {"遅延", 200, 100}, 200, shiftJis("遅延"), sjisText},
+        FaultCase{"Drip",
+                  "/download/ver.bin",
+                  {"V999", 200, 0, false, false, 20},
+                  200,
+                  "V999",
+                  sjisText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DemoServiceFaultKinds, CutDropsTheConnectionWithoutAWholeReply) {
@@ -155,6 +162,57 @@ TEST(DemoServiceFaultKinds, LongDelayHoldsTheReplyButNotTheShutdown) {
 
     service.reset();
     EXPECT_NE(pending.get().body, "OK");
+}
+
+// An endless body goes on for as long as the client reads, and a dripping one for as long as it
+// drips: neither holds up a stop.
+TEST(DemoServiceFaultKinds, EndlessBodyRepeatsUntilTheClientLeaves) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    service.setFault("/download/ver.bin", {"V1", 200, 0, false, false, 0, true});
+
+    const QUrl base(service.baseUrl());
+    httplib::Client client(base.host().toStdString(), base.port());
+    client.set_read_timeout(30);
+    const size_t wanted = 4 * 1024 * 1024;
+    std::string received;
+    const auto result = client.Get("/download/ver.bin", [&](const char* data, size_t length) {
+        received.append(data, length);
+        return received.size() < wanted;
+    });
+    EXPECT_EQ(result.error(), httplib::Error::Canceled); // it was the client that stopped
+    ASSERT_GE(received.size(), wanted);
+    EXPECT_EQ(received.substr(0, 6), "V1V1V1");
+    EXPECT_EQ(received.find_first_not_of("V1"), std::string::npos);
+}
+
+TEST(DemoServiceFaultKinds, AStopEndsDrippingAndEndlessReplies) {
+    auto service = std::make_unique<DemoService>(QStringList{"--no-ftp"});
+    ASSERT_TRUE(service->isReady());
+    service->setFault("/download/ver.bin", {"V999", 200, 0, false, false, 60000});
+    service->setFault("/xml/endless.xml", {"<a>", 200, 0, false, true, 0, true});
+
+    auto dripping = std::async(
+        std::launch::async, [base = service->baseUrl()] { return get(base, "/download/ver.bin"); });
+    auto endless = std::async(std::launch::async, [base = service->baseUrl()] {
+        const QUrl url(base);
+        httplib::Client client(url.host().toStdString(), url.port());
+        // Reads slowly enough that the service is still sending when it is stopped.
+        return client.Get("/xml/endless.xml", [](const char*, size_t) {
+            QThread::msleep(1);
+            return true;
+        });
+    });
+    const QDeadlineTimer deadline(20000);
+    while ((!recorded(*service, "/download/ver.bin") || !recorded(*service, "/xml/endless.xml")) &&
+           !deadline.hasExpired()) {
+        QThread::msleep(10);
+    }
+    ASSERT_FALSE(deadline.hasExpired());
+
+    service.reset(); // waits for the service to end
+    EXPECT_FALSE(dripping.get().answered);
+    EXPECT_FALSE(endless.get());
 }
 
 // --- Without test hooks, and across restarts -------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/ViewState.h"
 #include "platform/base/Dialogs.h"
+#include "platform/base/HttpTransfer.h"
 #include "platform/base/ProgramServices.h"
 #include "screenkit/Screens.h"
 #include "session/frmCIDInput.h"
@@ -147,6 +148,46 @@ TEST_F(LoginScreenTest, ANewerPublishedVersionIsOffered) {
                   "Ver 1.2.6"); // start-up went on
     }
     EXPECT_TRUE(script.opened.isEmpty());
+}
+
+TEST_F(LoginScreenTest, AVersionFileThatIsNoVersionOffersNothing) {
+    const struct {
+        const char* name;
+        QByteArray published;
+        int errors; // boxes reporting the fetch
+    } cases[] = {
+        {"binary", QByteArray::fromHex("ffd8ffe0") + "V999", 0},
+        {"NUL inside", QByteArray("V999\0\0", 6), 0},
+        {"past the cap", "V999" + QByteArray(4 * 1024 * 1024, ' '), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        demo->setVersionText(c.published);
+        script.boxes.clear();
+        auto form = open();
+        ASSERT_EQ(script.boxes.size(), c.errors) << script.texts().join('|').toStdString();
+        if (c.errors > 0) {
+            EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n12017 "));
+        }
+        EXPECT_EQ(form->lblVersion->text(), "Ver 1.2.6"); // start-up went on
+    }
+}
+
+// A download area that drips its version file one byte at a time never stalls; the overall
+// deadline ends the wait, and the login screen is ready.
+TEST_F(LoginScreenTest, ADrippingVersionFileEndsAtTheDeadlineAndTheScreenAppears) {
+    HttpTransfer::setTimeouts(2000, 1000, 1500);
+    DemoFault drip;
+    drip.body = "V999" + QByteArray(200, ' '); // 20 s at one byte per 100 ms
+    drip.dripMs = 100;
+    demo->setFault(QStringLiteral("/download/ver.bin"), drip);
+    auto form = open();
+    ASSERT_EQ(script.boxes.size(), 1) << script.texts().join('|').toStdString();
+    EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n12002 "));
+    EXPECT_FALSE(gBusy);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lblVersion->text(), "Ver 1.2.6");
+    EXPECT_TRUE(form->cmdLogin->isEnabled());
 }
 
 TEST_F(LoginScreenTest, AcceptingTheUpdateOpensTheDownloadPageAndEnds) {

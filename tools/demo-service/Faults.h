@@ -5,16 +5,29 @@
 #include <optional>
 #include <string>
 
+namespace httplib {
+struct Response;
+} // namespace httplib
+
 namespace demo {
+
+class StopSignal;
 
 // A made-up answer for one path, replacing what the path normally does.
 struct Fault {
     std::string body; // UTF-8, sent as Shift_JIS unless raw
     int status = 200;
     int delayMs = 0;
-    bool cut = false; // drop the connection without a complete reply
-    bool raw = false; // send the body bytes unchanged
+    bool cut = false;     // drop the connection without a complete reply
+    bool raw = false;     // send the body bytes unchanged
+    int dripMs = 0;       // send the body one byte at a time, this long apart
+    bool endless = false; // send the body over and over, never ending the reply
 };
+
+// Puts the body of a fault that is not cut into the response: whole, dripping or endless. A stop
+// of the service ends a dripping or endless body, as does the client going away.
+void setFaultBody(const Fault& fault, std::string body, const std::string& type,
+                  StopSignal& stopSignal, httplib::Response& res);
 
 // The faults tests set, by exact request path.
 class Faults {

@@ -120,7 +120,7 @@ void HttpService::replyWithFault(const Fault& fault, const Request& req, Respons
                                  [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
-    res.set_content(body, type);
+    setFaultBody(fault, body, type, stopSignal_, res);
 }
 
 } // namespace demo

@@ -5,15 +5,22 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <algorithm>
 
 namespace {
 
 int gConnectTimeoutMs = HttpTransfer::kDefaultConnectTimeoutMs;
 int gStallTimeoutMs = HttpTransfer::kDefaultStallTimeoutMs;
+int gDeadlineMs = HttpTransfer::kDefaultDeadlineMs;
 
 // Error numbers of our own time-outs, apart from the network layer's codes.
 constexpr int kConnectTimeoutError = 12029;
 constexpr int kStallTimeoutError = 12002;
+constexpr int kTooLargeError = 12017; // the transfer was cancelled
+
+// What the network layer may hold for a reply before this component takes it: a body past its
+// cap is noticed with at most this much more in memory.
+constexpr qint64 kReadBufferSize = 256 * 1024;
 
 // One manager for the process, owned by the application so it goes before the application.
 QNetworkAccessManager& manager() {
@@ -41,11 +48,16 @@ QNetworkRequest requestFor(QUrl url) {
 HttpTransfer::HttpTransfer(QObject* parent) : QObject(parent) {
     m_connectTimer.setSingleShot(true);
     m_stallTimer.setSingleShot(true);
+    m_deadlineTimer.setSingleShot(true);
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         fail(kConnectTimeoutError, QStringLiteral("サーバーに接続できませんでした。"));
     });
     connect(&m_stallTimer, &QTimer::timeout, this,
             [this] { fail(kStallTimeoutError, QStringLiteral("サーバーの応答がありません。")); });
+    connect(&m_deadlineTimer, &QTimer::timeout, this, [this] {
+        fail(kStallTimeoutError,
+             QStringLiteral("サーバーからの受信が時間内に終わりませんでした。"));
+    });
 }
 
 HttpTransfer::~HttpTransfer() {
@@ -56,9 +68,10 @@ HttpTransfer::~HttpTransfer() {
     }
 }
 
-void HttpTransfer::setTimeouts(int connectMs, int stallMs) {
+void HttpTransfer::setTimeouts(int connectMs, int stallMs, int deadlineMs) {
     gConnectTimeoutMs = connectMs;
     gStallTimeoutMs = stallMs;
+    gDeadlineMs = deadlineMs;
 }
 
 void HttpTransfer::cancel() {
@@ -82,13 +95,17 @@ void HttpTransfer::start() {
         return;
     }
     m_reply = manager().get(requestFor(m_url));
+    m_reply->setReadBufferSize(kReadBufferSize);
     connect(m_reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpTransfer::onHeaders);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpTransfer::onReadyRead);
     connect(m_reply, &QNetworkReply::requestSent, this, [this] {
         m_connectTimer.stop();
         restartStallTimer();
     });
     connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpTransfer::restartStallTimer);
     m_connectTimer.start(gConnectTimeoutMs);
+    m_deadlineTimer.start(gDeadlineMs);
 }
 
 bool HttpTransfer::stillExecuting() const {
@@ -104,24 +121,70 @@ void HttpTransfer::waitUntilDone() {
     loop.exec();
 }
 
-bool HttpTransfer::get(const QString& url) {
+bool HttpTransfer::get(const QString& url, qint64 maxBodySize) {
     setUrl(url);
+    setMaxBodySize(maxBodySize);
     start();
     waitUntilDone();
     return !m_error;
+}
+
+void HttpTransfer::stopTimers() {
+    m_connectTimer.stop();
+    m_stallTimer.stop();
+    m_deadlineTimer.stop();
 }
 
 void HttpTransfer::restartStallTimer() {
     m_stallTimer.start(gStallTimeoutMs);
 }
 
+// A body announced longer than allowed is refused before it comes; an announced one that fits
+// gets its room at once, so the buffer does not grow by doubling.
+void HttpTransfer::onHeaders() {
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid()) {
+        return;
+    }
+    if (length.toLongLong() > m_maxBodySize) {
+        failTooLarge();
+    } else {
+        m_body.reserve(length.toLongLong());
+    }
+}
+
+// The body is taken as it arrives, so that one longer than allowed ends the transfer at once
+// instead of after the whole of it has been buffered. Its buffer grows by doubling, but never
+// past the cap.
+void HttpTransfer::onReadyRead() {
+    const qint64 needed = m_body.size() + m_reply->bytesAvailable();
+    if (needed > m_maxBodySize) {
+        failTooLarge();
+        return;
+    }
+    if (needed > m_body.capacity()) {
+        m_body.reserve(std::min(std::max(needed, 2 * m_body.capacity()), m_maxBodySize));
+    }
+    m_body += m_reply->readAll();
+}
+
+void HttpTransfer::failTooLarge() {
+    fail(kTooLargeError,
+         QStringLiteral("受信データが大きすぎるため中止しました（上限 %1 バイト）。")
+             .arg(m_maxBodySize));
+}
+
 void HttpTransfer::onFinished() {
+    onReadyRead();
     QNetworkReply* reply = m_reply;
+    if (!reply) {
+        return; // the rest of the body was too long
+    }
     m_reply = nullptr;
-    m_connectTimer.stop();
-    m_stallTimer.stop();
+    stopTimers();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status < 400) {
+        m_body.clear();
         m_error = ErrorInfo{reply->error(), reply->errorString()};
     } else if (status >= 400) {
         m_error = ErrorInfo{
@@ -129,8 +192,7 @@ void HttpTransfer::onFinished() {
             QStringLiteral("HTTP %1 %2")
                 .arg(status)
                 .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())};
-    } else {
-        m_body = reply->readAll();
+        m_body.clear();
     }
     reply->deleteLater();
     emit finished();
@@ -142,8 +204,7 @@ void HttpTransfer::fail(int number, const QString& description) {
         return;
     }
     m_reply = nullptr;
-    m_connectTimer.stop();
-    m_stallTimer.stop();
+    stopTimers();
     reply->disconnect(this);
     reply->abort();
     reply->deleteLater();

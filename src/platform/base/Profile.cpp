@@ -10,12 +10,13 @@ namespace profile {
 
 namespace {
 
-QStringList readLines(const QString& path) {
+QByteArray readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QStringList lines = textcodec::fromShiftJis(file.readAll()).split('\n');
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList linesOf(const QByteArray& contents) {
+    QStringList lines = textcodec::fromShiftJis(contents).split('\n');
     for (QString& line : lines) {
         if (line.endsWith('\r')) {
             line.chop(1);
@@ -54,7 +55,7 @@ std::optional<QString> keyOf(const QString& line) {
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue) {
     bool inSection = false;
-    for (const QString& line : readLines(path)) {
+    for (const QString& line : linesOf(readFile(path))) {
         if (const auto name = sectionOf(line)) {
             inSection = sameName(*name, section);
         } else if (inSection) {
@@ -69,7 +70,20 @@ QString readString(const QString& path, const QString& section, const QString& k
 
 std::optional<ErrorInfo> writeString(const QString& path, const QString& section,
                                      const QString& key, const QString& value) {
-    QStringList lines = readLines(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return ErrorInfo{file.error(), file.errorString()};
+    }
+    file.write(withString(readFile(path), section, key, value));
+    if (!file.commit()) {
+        return ErrorInfo{file.error(), file.errorString()};
+    }
+    return std::nullopt;
+}
+
+QByteArray withString(const QByteArray& contents, const QString& section, const QString& key,
+                      const QString& value) {
+    QStringList lines = linesOf(contents);
     const QString entry = key.trimmed() + '=' + value;
     qsizetype sectionEnd = -1; // index after the last line of the wanted section
     bool inSection = false;
@@ -98,16 +112,7 @@ std::optional<ErrorInfo> writeString(const QString& path, const QString& section
     } else if (!written) {
         lines << '[' + section + ']' << entry;
     }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return ErrorInfo{file.error(), file.errorString()};
-    }
-    file.write(textcodec::toShiftJis(lines.join("\r\n") + "\r\n"));
-    if (!file.commit()) {
-        return ErrorInfo{file.error(), file.errorString()};
-    }
-    return std::nullopt;
+    return textcodec::toShiftJis(lines.join("\r\n") + "\r\n");
 }
 
 } // namespace profile

@@ -18,5 +18,8 @@ QString readString(const QString& path, const QString& section, const QString& k
 // Writes one key; an error when the file cannot be written.
 std::optional<ErrorInfo> writeString(const QString& path, const QString& section,
                                      const QString& key, const QString& value);
+// The contents of a file as writeString leaves them, for contents not yet written anywhere.
+QByteArray withString(const QByteArray& contents, const QString& section, const QString& key,
+                      const QString& value);
 
 } // namespace profile

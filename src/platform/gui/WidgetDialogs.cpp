@@ -2,6 +2,11 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <algorithm>
 
 namespace dialogs {
 
@@ -35,11 +40,90 @@ QMessageBox::StandardButtons toQtButtons(Buttons buttons) {
     return QMessageBox::Ok;
 }
 
+// Room a box needs beside its text: title bar, margins and the row of buttons; and beside it:
+// icon and margins.
+constexpr int kBoxChromeHeight = 200;
+constexpr int kBoxChromeWidth = 150;
+// A box up to half the screen, and at most this wide, shows its text unwrapped; the text is
+// wrapped here to fit that, so the box lays it out as it comes.
+constexpr int kBoxSoftWidthLimit = 500;
+constexpr int kMinTextLines = 3;
+constexpr QChar kEllipsis = u'\u2026';
+
+bool isLineBreak(QChar c) {
+    return c == u'\r' || c == u'\n';
+}
+
+// Drops characters from the end of line until the ellipsis fits behind it, then adds it.
+void endWithEllipsis(QString& line, const QFontMetrics& metrics, int maxWidth) {
+    const int ellipsisWidth = metrics.horizontalAdvance(kEllipsis);
+    while (!line.isEmpty() && metrics.horizontalAdvance(line) + ellipsisWidth > maxWidth) {
+        line.chop(line.back().isLowSurrogate() && line.size() > 1 ? 2 : 1);
+    }
+    line += kEllipsis;
+}
+
+// The text in at most maxLines lines of at most maxWidth pixels: a longer line is wrapped at the
+// character that would pass the width, and what does not fit in the lines is replaced by an
+// ellipsis. Only the part that is kept is ever measured, so a text of megabytes costs no more
+// than a screenful.
+QString fitText(const QString& text, const QFontMetrics& metrics, int maxWidth, int maxLines) {
+    QStringList lines{QString()};
+    int width = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (isLineBreak(text[i])) {
+            if (lines.size() == maxLines) {
+                break;
+            }
+            i += QStringView(text).mid(i, 2) == u"\r\n" ? 2 : 1;
+            lines.append(QString());
+            width = 0;
+            continue;
+        }
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString unit = text.mid(i, length);
+        const int advance = metrics.horizontalAdvance(unit);
+        if (width + advance > maxWidth && !lines.last().isEmpty()) {
+            if (lines.size() == maxLines) {
+                break;
+            }
+            lines.append(QString());
+            width = 0;
+        }
+        lines.last() += unit;
+        width += advance;
+        i += length;
+    }
+    if (i < text.size()) {
+        endWithEllipsis(lines.last(), metrics, maxWidth);
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> buildMessageBox(const Box& box) {
-    return std::make_unique<QMessageBox>(toQtIcon(box.icon), box.title, box.text,
-                                         toQtButtons(box.buttons));
+    auto shown = std::make_unique<QMessageBox>(toQtIcon(box.icon), box.title, QString(),
+                                               toQtButtons(box.buttons));
+    shown->setTextFormat(Qt::PlainText);
+    const QWidget* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QFontMetrics metrics(label ? label->font() : shown->font());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int maxWidth = std::min(screen.width() / 2, kBoxSoftWidthLimit) - kBoxChromeWidth;
+    const int maxHeight = screen.height() - kBoxChromeHeight;
+    // Characters the font lacks come from fallback fonts whose lines may be taller, so the lines
+    // as laid out decide: fewer of them while they do not fit.
+    int lines = std::max(kMinTextLines, maxHeight / metrics.lineSpacing());
+    for (;;) {
+        shown->setText(fitText(box.text, metrics, maxWidth, lines));
+        const int height = label ? label->sizeHint().height() : 0;
+        if (height <= maxHeight || lines == kMinTextLines) {
+            break;
+        }
+        lines = std::max(kMinTextLines, std::min(lines - 1, lines * maxHeight / height));
+    }
+    return shown;
 }
 
 Answer WidgetPresenter::msgBox(const Box& box) {

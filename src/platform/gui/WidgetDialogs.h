@@ -7,7 +7,9 @@
 
 namespace dialogs {
 
-// The message box as it will be shown, not yet run.
+// The message box as it will be shown, not yet run. It never grows past the screen, so its
+// buttons can always be reached: long lines are wrapped, and a text longer than a screenful is
+// cut off with "…". The text is shown as plain text.
 std::unique_ptr<QMessageBox> buildMessageBox(const Box& box);
 
 // Shows boxes, pickers and pages with the widget toolkit and the desktop's browser.

@@ -1,0 +1,52 @@
+#include "platform/gui/WidgetDialogs.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Whatever the text, the box fits the screen with its buttons on it; a text cut short ends in
+// an ellipsis. The boxes are built and shown as msgBox shows them, without the modal loop.
+TEST(WidgetDialogs, BoxesNeverGrowPastTheScreen) {
+    QString manyLines;
+    for (int i = 0; i < 20000; ++i) {
+        manyLines += QStringLiteral("NO理由 %1\r\n").arg(i); // about 200 KB
+    }
+    const struct {
+        const char* name;
+        QString text;
+        bool cut;
+    } cases[] = {
+        {"short", QStringLiteral("パスワードが違います。\r\n再度入力してください。"), false},
+        {"many lines", manyLines, true},
+        {"one line of 5 MB", "NO" + QString(5 * 1024 * 1024, u'x'), true},
+        {"a long Japanese line", QString(3000, u'監'), true},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto box = dialogs::buildMessageBox(
+            {c.text, "Kanshiro", dialogs::Icon::Critical, dialogs::Buttons::OkCancel});
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        EXPECT_TRUE(screen.contains(box->frameGeometry()))
+            << box->frameGeometry().width() << "x" << box->frameGeometry().height() << " at "
+            << box->frameGeometry().x() << "," << box->frameGeometry().y();
+        ASSERT_EQ(box->buttons().size(), 2);
+        for (const QAbstractButton* button : box->buttons()) {
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+        }
+        EXPECT_EQ(box->text().endsWith(u'\u2026'), c.cut);
+        if (!c.cut) {
+            EXPECT_EQ(box->text(), QString(c.text).replace("\r\n", "\n"));
+        }
+        EXPECT_TRUE(box->text().startsWith(c.text.left(2)));
+        box->close();
+    }
+}
+
+} // namespace
