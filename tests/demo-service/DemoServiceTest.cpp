@@ -202,7 +202,7 @@ TEST(DemoServiceStart, RunsFtpServerAsItsChildOnlyWhenAsked) {
 
     const QStringList children = childCommands(withFtp.processId());
     ASSERT_EQ(children.size(), 1);
-    EXPECT_TRUE(children[0].contains("pyftpdlib"));
+    EXPECT_TRUE(children[0].contains("ftpserver.py"));
 
     EXPECT_TRUE(childCommands(withoutFtp.processId()).isEmpty());
     EXPECT_EQ(settingsValues(withoutFtp).value("SERVER"), "127.0.0.1:21");
@@ -219,7 +219,7 @@ TEST(DemoServiceStart, KilledServiceTakesItsFtpServerAlong) {
         for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
             const QString stat = QString::fromLatin1(fileBytes("/proc/" + pid + "/stat"));
             const QString command = QString::fromLocal8Bit(fileBytes("/proc/" + pid + "/cmdline"));
-            if (command.contains("pyftpdlib") && command.contains(ftpPort) &&
+            if (command.contains("ftpserver.py") && command.contains(ftpPort) &&
                 stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z") {
                 return true;
             }
