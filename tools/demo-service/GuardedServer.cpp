@@ -29,6 +29,8 @@ constexpr auto requestDeadline = std::chrono::seconds(5);
 // replyDeadline.
 constexpr auto writeTimeout = std::chrono::seconds(5);
 constexpr auto replyDeadline = std::chrono::seconds(30);
+// The service takes no request bodies; a larger one is refused before it is read into memory.
+constexpr size_t largestBody = 64 * 1024;
 
 // Waits until the socket is ready for the events; false when the deadline passed first. A stop
 // shuts the socket down, which makes it ready at once.
@@ -133,6 +135,7 @@ private:
 
 GuardedServer::GuardedServer() {
     new_task_queue = [] { return new httplib::ThreadPool(workerCount); };
+    set_payload_max_length(largestBody);
 }
 
 void GuardedServer::widenBacklog() {

@@ -8,8 +8,8 @@ namespace demo {
 
 // The library's HTTP server made proof against clients that hold their connections: a large
 // pool of workers, one request per connection, time-outs on every wait for a client and a
-// deadline for the whole request, and a stop that ends every open connection at once instead of
-// waiting for the clients.
+// deadline for the whole request, a small cap on request bodies, and a stop that ends every open
+// connection at once instead of waiting for the clients.
 class GuardedServer : public httplib::Server {
 public:
     GuardedServer();

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -76,7 +77,7 @@ private:
 
 // Eight slow connections used to take every worker of the service, so nobody else was answered,
 // and a stop waited for them for ever.
-TEST(DemoServiceSlowClients, LoginIsAnsweredAndStopEndsAtOnceWhileEightClientsDrip) {
+TEST(DemoServiceHostileClients, LoginIsAnsweredAndStopEndsAtOnceWhileEightClientsDrip) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     QProcess process;
@@ -94,4 +95,18 @@ TEST(DemoServiceSlowClients, LoginIsAnsweredAndStopEndsAtOnceWhileEightClientsDr
     EXPECT_TRUE(process.waitForFinished(1000)) << "the service did not stop within a second";
     process.kill();
     process.waitForFinished();
+}
+
+// A request body, which no address of the service takes, used to be read into memory whatever its
+// size.
+TEST(DemoServiceHostileClients, RefusesALargeRequestBody) {
+    testsupport::DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    httplib::Client client("127.0.0.1", QUrl(service.baseUrl()).port());
+    client.set_read_timeout(30);
+
+    const auto result =
+        client.Post("/main/LoginChkNew1.php", std::string(1024 * 1024, 'a'), "text/plain");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 413);
 }
