@@ -29,7 +29,7 @@ constexpr auto requestDeadline = std::chrono::seconds(5);
 // replyDeadline.
 constexpr auto writeTimeout = std::chrono::seconds(5);
 constexpr auto replyDeadline = std::chrono::seconds(30);
-// The service takes no request bodies; a larger one is refused before it is read into memory.
+// The service takes no request bodies; a larger one is read past and refused, never kept.
 constexpr size_t largestBody = 64 * 1024;
 
 // Waits until the socket is ready for the events; false when the deadline passed first. A stop
