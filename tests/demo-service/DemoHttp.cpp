@@ -6,12 +6,12 @@
 
 namespace demohttp {
 
-Reply get(const QString& baseUrl, const std::string& target) {
+Reply get(const QString& baseUrl, const std::string& target, std::chrono::seconds timeout) {
     const QUrl base(baseUrl);
     httplib::Client client(base.host().toStdString(), base.port());
     client.set_url_encode(false);
-    client.set_connection_timeout(5);
-    client.set_read_timeout(30);
+    client.set_connection_timeout(std::min(timeout, std::chrono::seconds(5)));
+    client.set_read_timeout(timeout);
     const auto result = client.Get(target);
     if (!result) {
         return {};

@@ -3,6 +3,7 @@
 #include "DemoService.h"
 
 #include <QString>
+#include <chrono>
 #include <string>
 
 // Plain HTTP access to the demo service for its own tests.
@@ -15,8 +16,10 @@ struct Reply {
     std::string contentType;
 };
 
-// GET of a target sent exactly as given (nothing re-encoded) to the service at baseUrl.
-Reply get(const QString& baseUrl, const std::string& target);
+// GET of a target sent exactly as given (nothing re-encoded) to the service at baseUrl. No reply
+// when connecting or any wait for the reply takes longer than the time-out.
+Reply get(const QString& baseUrl, const std::string& target,
+          std::chrono::seconds timeout = std::chrono::seconds(30));
 
 inline Reply get(const testsupport::DemoService& service, const std::string& target) {
     return get(service.baseUrl(), target);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -56,6 +57,22 @@ TEST(DemoServiceRecord, HoldsEveryRequestWithItsQueryAsSent) {
 
     service.clearRequests();
     EXPECT_TRUE(service.requests().isEmpty());
+}
+
+// The record used to grow with every request for as long as the service ran.
+TEST(DemoServiceRecord, KeepsOnlyTheLastTenThousandRequests) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    constexpr int kept = 10000;
+    constexpr int dropped = 3;
+    for (int i = 0; i < kept + dropped; ++i) {
+        ASSERT_TRUE(get(service, "/nowhere?n=" + std::to_string(i)).answered) << i;
+    }
+
+    const auto requests = service.requests();
+    ASSERT_EQ(requests.size(), kept);
+    EXPECT_EQ(requests.first().query, QString("n=%1").arg(dropped));
+    EXPECT_EQ(requests.last().query, QString("n=%1").arg(kept + dropped - 1));
 }
 
 // --- Faults ------------------------------------------------------------------------------
@@ -240,6 +257,24 @@ TEST(DemoServiceRun, OffersNoHooksUnlessAskedAndKeepsDataAcrossRestarts) {
     ASSERT_FALSE(base.isEmpty());
     EXPECT_EQ(get(base, "/main/LoginChkNew1.php?CID=VQR1000000001&USERID=staff1&PWD=kept").body,
               "OK");
+    testsupport::stopDemoServiceProcess(process);
+}
+
+// An empty database file, as a first start that failed early leaves it, used to give a service
+// without any company that still said it was ready.
+TEST(DemoServiceRun, SeedsAnEmptyDatabaseFile) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    QFile database(data.filePath("demo.sqlite"));
+    ASSERT_TRUE(database.open(QIODevice::WriteOnly));
+    database.close();
+
+    QProcess process;
+    const QString base =
+        testsupport::startDemoServiceProcess(process, {"--data", data.path(), "--no-ftp"});
+    ASSERT_FALSE(base.isEmpty());
+    EXPECT_EQ(get(base, loginTarget("VQR1000000001", "admin1", "1234")).body, "OK");
+    EXPECT_EQ(get(base, "/download/ver.bin").body, "V126");
     testsupport::stopDemoServiceProcess(process);
 }
 

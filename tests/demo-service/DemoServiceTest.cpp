@@ -202,7 +202,7 @@ TEST(DemoServiceStart, RunsFtpServerAsItsChildOnlyWhenAsked) {
 
     const QStringList children = childCommands(withFtp.processId());
     ASSERT_EQ(children.size(), 1);
-    EXPECT_TRUE(children[0].contains("pyftpdlib"));
+    EXPECT_TRUE(children[0].contains("ftpserver.py"));
 
     EXPECT_TRUE(childCommands(withoutFtp.processId()).isEmpty());
     EXPECT_EQ(settingsValues(withoutFtp).value("SERVER"), "127.0.0.1:21");
@@ -219,7 +219,7 @@ TEST(DemoServiceStart, KilledServiceTakesItsFtpServerAlong) {
         for (const QString& pid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
             const QString stat = QString::fromLatin1(fileBytes("/proc/" + pid + "/stat"));
             const QString command = QString::fromLocal8Bit(fileBytes("/proc/" + pid + "/cmdline"));
-            if (command.contains("pyftpdlib") && command.contains(ftpPort) &&
+            if (command.contains("ftpserver.py") && command.contains(ftpPort) &&
                 stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z") {
                 return true;
             }
@@ -235,6 +235,124 @@ TEST(DemoServiceStart, KilledServiceTakesItsFtpServerAlong) {
     }
     EXPECT_FALSE(ftpServerAlive());
 }
+
+// --- FTP account ---------------------------------------------------------------------------
+
+namespace {
+
+const QByteArray layoutContent = "<?xml version=\"1.0\"?><INETINF2/>";
+
+// Logs in with the FTP account, makes the client's upload (into the company folder, the layout
+// file USER_NO2.xml) and then runs the commands; returns the reply code of each, the upload's
+// two first. A store sends "changed"; a listing or retrieval takes what comes.
+QStringList ftpReplies(const DemoService& service, const QStringList& commands) {
+    const auto values = settingsValues(service);
+    QProcess ftp;
+    ftp.start("/usr/bin/python3",
+              QStringList{"-c",
+                          "import ftplib, io, sys\n"
+                          "ftp = ftplib.FTP()\n"
+                          "ftp.connect('127.0.0.1', int(sys.argv[1]), timeout=20)\n"
+                          "ftp.login(sys.argv[2], sys.argv[3])\n"
+                          "def run(command, data=b'changed'):\n"
+                          "    verb = command.split()[0]\n"
+                          "    try:\n"
+                          "        if verb in ('STOR', 'APPE', 'STOU'):\n"
+                          "            return ftp.storbinary(command, io.BytesIO(data))\n"
+                          "        if verb in ('RETR', 'LIST'):\n"
+                          "            return ftp.retrbinary(command, lambda block: None)\n"
+                          "        return ftp.sendcmd(command)\n"
+                          "    except ftplib.Error as error:\n"
+                          "        return str(error)\n"
+                          "print(run('CWD /xml/VQR1000000001')[:3])\n"
+                          "print(run('STOR admin1_NO2.xml', sys.argv[4].encode())[:3])\n"
+                          "for command in sys.argv[5:]:\n"
+                          "    print(run(command)[:3])\n"
+                          "ftp.quit()\n",
+                          values.value("SERVER").section(':', 1), values.value("FTPUSER"),
+                          values.value("FTPPASS"), QString::fromUtf8(layoutContent)} +
+                  commands);
+    if (!ftp.waitForFinished(30000) || ftp.exitCode() != 0) {
+        ADD_FAILURE() << "the FTP session failed: " << ftp.readAllStandardError().toStdString();
+    }
+    return QString::fromUtf8(ftp.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Every file below the data folder with its content, but the FTP server's log and the database.
+QMap<QString, QByteArray> dataFiles(const DemoService& service) {
+    QMap<QString, QByteArray> files;
+    QDirIterator found(service.dataDir(), QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        const QString path = found.next();
+        const QString name = QFileInfo(path).fileName();
+        if (name != "ftp.log" && !name.startsWith("demo.sqlite")) {
+            files.insert(QDir(service.dataDir()).relativeFilePath(path), fileBytes(path));
+        }
+    }
+    return files;
+}
+
+struct FtpRefusal {
+    const char* name;
+    QStringList commands;
+};
+
+void PrintTo(const FtpRefusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class DemoServiceFtpAccount : public testing::TestWithParam<FtpRefusal> {};
+
+} // namespace
+
+// The shared account used to be free to change anything in the FTP area, the login documents the
+// service serves included. Now it stores layout files, and every other command is refused.
+TEST_P(DemoServiceFtpAccount, StoresLayoutFilesAndNothingElse) {
+    DemoService service;
+    ASSERT_TRUE(service.isReady());
+    ASSERT_EQ(get(service, loginTarget(demoCid, "admin1", "1234")).body, "OK");
+    const std::string loginDocument = get(service, "/xml/VQR1000000001/admin1_NO1.xml").body;
+    ASSERT_FALSE(loginDocument.empty());
+    const auto filesBefore = dataFiles(service);
+
+    const QStringList replies = ftpReplies(service, GetParam().commands);
+
+    ASSERT_EQ(replies.size(), GetParam().commands.size() + 2) << replies.join(' ').toStdString();
+    EXPECT_EQ(replies.mid(0, 2), (QStringList{"250", "226"})) << "the client's upload failed";
+    for (const QString& reply : replies.mid(2)) {
+        EXPECT_TRUE(reply.startsWith('5')) << reply.toStdString();
+    }
+    EXPECT_EQ(get(service, "/xml/VQR1000000001/admin1_NO1.xml").body, loginDocument);
+    EXPECT_EQ(get(service, "/xml/VQR1000000001/admin1_NO2.xml").body, layoutContent.toStdString());
+    // Nothing else came, went or changed.
+    auto filesAfter = dataFiles(service);
+    const QStringList layouts = filesAfter.keys().filter("admin1_NO2.xml");
+    ASSERT_EQ(layouts.size(), 1);
+    filesAfter.remove(layouts[0]);
+    EXPECT_EQ(filesAfter, filesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoServiceFtpAccount,
+    testing::Values(
+        FtpRefusal{"OverwriteLoginDocument", {"STOR /xml/VQR1000000001/admin1_NO1.xml"}},
+        FtpRefusal{"RenameLoginDocument",
+                   {"RNFR /xml/VQR1000000001/admin1_NO1.xml", "RNTO /xml/VQR1000000001/x.xml"}},
+        FtpRefusal{"DeleteLoginDocument", {"DELE /xml/VQR1000000001/admin1_NO1.xml"}},
+        FtpRefusal{"ChangeModeOfLoginDocument",
+                   {"SITE CHMOD 777 /xml/VQR1000000001/admin1_NO1.xml"}},
+        FtpRefusal{"RenameLayout", {"RNFR admin1_NO2.xml", "RNTO staff1_NO2.xml"}},
+        FtpRefusal{"DeleteLayout", {"DELE admin1_NO2.xml"}},
+        FtpRefusal{"AppendToLayout", {"APPE admin1_NO2.xml"}},
+        FtpRefusal{"ChangeModeOfLayout", {"SITE CHMOD 000 admin1_NO2.xml"}},
+        FtpRefusal{"ChangeTimeOfLayout", {"MFMT 20000101000000 admin1_NO2.xml"}},
+        FtpRefusal{"ReadLayout", {"RETR admin1_NO2.xml"}}, FtpRefusal{"ListFolder", {"LIST"}},
+        FtpRefusal{"StoreOtherName", {"STOR index.html"}}, FtpRefusal{"StoreUniqueName", {"STOU"}},
+        FtpRefusal{"StoreAtTheRoot", {"STOR /admin1_NO2.xml"}},
+        FtpRefusal{"StoreIntoTheXmlFolder", {"STOR /xml/admin1_NO2.xml"}},
+        FtpRefusal{"MakeFolderAndStoreIntoIt",
+                   {"MKD /xml/VQR9999999999", "STOR /xml/VQR9999999999/admin1_NO2.xml"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Login document ------------------------------------------------------------------------
 
@@ -404,9 +522,18 @@ class DemoServiceLoginRefusal : public testing::TestWithParam<LoginRefusal> {};
 TEST_P(DemoServiceLoginRefusal, AnswersNoWithAReasonAndWritesNothing) {
     DemoService service({"--no-ftp"});
     ASSERT_TRUE(service.isReady());
-    // Names that cannot be file names, stored with a valid password.
+    // Names that cannot be file names, stored with a valid password; values too long or with
+    // control characters.
     service.execute("INSERT INTO users (cid, userid, pwd) VALUES ('VQR1000000001', '../up', 'pw'),"
-                    " ('VQR1000000001', 'a\\b', 'pw');"
+                    " ('VQR1000000001', 'a\\b', 'pw'),"
+                    " ('VQR1000000001', '" +
+                    QString(65, 'u') +
+                    "', 'pw'),"
+                    " ('VQR1000000001', 'long1', '" +
+                    QString(65, 'p') +
+                    "'),"
+                    " ('VQR1000000001', 'tab' || char(9) || 'id', 'pw'),"
+                    " ('VQR1000000001', 'ctl1', 'p' || char(1) || 'w');"
                     "INSERT INTO company (cid, name) VALUES ('VQR..', 'x');"
                     "INSERT INTO users (cid, userid, pwd) VALUES ('VQR..', 'admin1', 'pw');");
     const auto& refusal = GetParam();
@@ -427,7 +554,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LoginRefusal{"NothingEntered", "", "", ""},
                     LoginRefusal{"UserIdLeavingTheFolder", demoCid, "../up", "pw"},
                     LoginRefusal{"UserIdWithBackslash", demoCid, "a\\b", "pw"},
-                    LoginRefusal{"CompanyIdWithDots", "VQR..", "admin1", "pw"}),
+                    LoginRefusal{"CompanyIdWithDots", "VQR..", "admin1", "pw"},
+                    LoginRefusal{"UserIdTooLong", demoCid, QString(65, 'u'), "pw"},
+                    LoginRefusal{"PasswordTooLong", demoCid, "long1", QString(65, 'p')},
+                    LoginRefusal{"UserIdWithTab", demoCid, "tab\tid", "pw"},
+                    LoginRefusal{"PasswordWithControlCharacter", demoCid, "ctl1", "p\x01w"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DemoServiceLogin, DecodesPercentEncodedValues) {
@@ -486,7 +617,11 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordChange{"WrongCurrent", "5679", "abcd", "abcd", false},
                     PasswordChange{"NewOnesDiffer", "5678", "abcd", "abce", false},
                     PasswordChange{"SameAsCurrent", "5678", "5678", "5678", false},
-                    PasswordChange{"EmptyNew", "5678", "", "", false}),
+                    PasswordChange{"EmptyNew", "5678", "", "", false},
+                    PasswordChange{"NewAtTheLengthLimit", "5678", QString(64, 'n'),
+                                   QString(64, 'n'), true},
+                    PasswordChange{"NewTooLong", "5678", QString(65, 'n'), QString(65, 'n'), false},
+                    PasswordChange{"NewWithLineBreak", "5678", "ab\ncd", "ab\ncd", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DemoServiceScripts, LogoutIsRecorded) {
@@ -499,6 +634,42 @@ TEST(DemoServiceScripts, LogoutIsRecorded) {
     EXPECT_EQ(logouts[0].mid(0, 2), (QStringList{demoCid, "admin1"}));
     EXPECT_FALSE(logouts[0][2].isEmpty());
 }
+
+struct LogoutRefusal {
+    const char* name;
+    QString cid;
+    QString userid;
+};
+
+void PrintTo(const LogoutRefusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class DemoServiceLogoutRefusal : public testing::TestWithParam<LogoutRefusal> {};
+
+// The logout used to record any company and user it was sent, of any length.
+TEST_P(DemoServiceLogoutRefusal, AnswersNoWithAReasonAndRecordsNothing) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    const auto& refusal = GetParam();
+
+    const QString reply = fromShiftJis(get(service, "/main/LogOut.php?CID=" + encoded(refusal.cid) +
+                                                        "&USERID=" + encoded(refusal.userid))
+                                           .body);
+    EXPECT_TRUE(reply.startsWith("NO")) << reply.toStdString();
+    EXPECT_GT(reply.size(), 2) << "no reason given";
+    EXPECT_EQ(service.query("SELECT count(*) FROM logouts"), QList<QStringList>{{"0"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DemoServiceLogoutRefusal,
+    testing::Values(LogoutRefusal{"UnknownUser", demoCid, "nobody"},
+                    LogoutRefusal{"UnknownCompany", "VQR9999999999", "admin1"},
+                    LogoutRefusal{"NothingSent", "", ""},
+                    LogoutRefusal{"HugeUserId", demoCid, QString(4000, 'a')},
+                    LogoutRefusal{"UserIdWithLineBreak", demoCid, "admin1\r\n"},
+                    LogoutRefusal{"CompanyIdWithTab", demoCid + "\t", "admin1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Paths that are not served -----------------------------------------------------------
 
@@ -532,14 +703,16 @@ TEST_P(DemoServiceUnservedPath, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoServiceUnservedPath,
-    testing::Values(
-        UnservedPath{"UnknownScript", "/main/camnmupdnew.php?CID=VQR1000000001", 200},
-        UnservedPath{"UnknownPath", "/main.html", 404},
-        UnservedPath{"MissingDocument", "/xml/VQR1000000001/staff1_NO1.xml", 404},
-        // The documents are served from <data>/public/xml: two levels up is the database.
-        UnservedPath{"DotDot", "/xml/../../demo.sqlite", 404},
-        UnservedPath{"EncodedDotDot", "/xml/%2e%2e/%2E%2E/demo.sqlite", 404},
-        UnservedPath{"EncodedSlash", "/xml/VQR1000000001/..%2f..%2f..%2fdemo.sqlite", 404},
-        UnservedPath{"NulInName", "/xml/VQR1000000001/admin1_NO1.xml%00", 404},
-        UnservedPath{"DownloadDotDot", "/download/..%2fdemo.sqlite", 404}),
+    testing::Values(UnservedPath{"UnknownScript", "/main/camnmupdnew.php?CID=VQR1000000001", 200},
+                    UnservedPath{"UnknownPath", "/main.html", 404},
+                    UnservedPath{"MissingDocument", "/xml/VQR1000000001/staff1_NO1.xml", 404},
+                    // The documents are served from <data>/xml and <data>/public/xml: one or two
+                    // levels up is the database.
+                    UnservedPath{"DotDot", "/xml/../../demo.sqlite", 404},
+                    UnservedPath{"DotDotOnce", "/xml/%2e%2e/demo.sqlite", 404},
+                    UnservedPath{"EncodedDotDot", "/xml/%2e%2e/%2E%2E/demo.sqlite", 404},
+                    UnservedPath{"EncodedSlash", "/xml/VQR1000000001/..%2f..%2f..%2fdemo.sqlite",
+                                 404},
+                    UnservedPath{"NulInName", "/xml/VQR1000000001/admin1_NO1.xml%00", 404},
+                    UnservedPath{"DownloadDotDot", "/download/..%2fdemo.sqlite", 404}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -38,25 +38,21 @@ void seedDownloadArea(const DataFolder& folder) {
 
 } // namespace
 
-DataFolder::DataFolder(const std::filesystem::path& root)
-    : root_(root), firstStart_(!std::filesystem::exists(databaseFile())) {
+DataFolder::DataFolder(const std::filesystem::path& root) : root_(root) {
     std::filesystem::create_directories(xmlDir());
+    std::filesystem::create_directories(uploadDir());
     std::filesystem::create_directories(downloadDir());
 }
 
 std::unique_ptr<Database> openDatabase(const DataFolder& folder,
                                        const std::filesystem::path& seedFile) {
-    // Read the seed before the database file exists, so a failed first start stays a first start.
-    std::optional<std::string> seed;
-    if (folder.firstStart()) {
-        seed = readFile(seedFile);
+    auto db = std::make_unique<Database>(folder.databaseFile());
+    createSchema(*db);
+    if (db->rows("SELECT 1 FROM company LIMIT 1").empty()) {
+        const auto seed = readFile(seedFile);
         if (!seed) {
             throw std::runtime_error("cannot read the seed script " + seedFile.string());
         }
-    }
-    auto db = std::make_unique<Database>(folder.databaseFile());
-    createSchema(*db);
-    if (seed) {
         db->runScript(*seed);
         seedDownloadArea(folder);
     }

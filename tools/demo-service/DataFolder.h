@@ -7,28 +7,28 @@ namespace demo {
 
 class Database;
 
-// The service's files below its data folder: the database, the public folder (the FTP root,
-// whose xml/ subfolder is served over HTTP) and the download area.
+// The service's files below its data folder: the database, the service's own documents (served
+// below /xml/), the public folder (the FTP root, whose xml/ subfolder holds the company folders
+// the FTP account uploads layout files into) and the download area.
 class DataFolder {
 public:
     // Creates the folders that are missing.
     explicit DataFolder(const std::filesystem::path& root);
 
-    // True when the database did not exist yet.
-    bool firstStart() const { return firstStart_; }
     std::filesystem::path databaseFile() const { return root_ / "demo.sqlite"; }
+    std::filesystem::path xmlDir() const { return root_ / "xml"; }
     std::filesystem::path publicDir() const { return root_ / "public"; }
-    std::filesystem::path xmlDir() const { return publicDir() / "xml"; }
+    std::filesystem::path uploadDir() const { return publicDir() / "xml"; }
     std::filesystem::path downloadDir() const { return root_ / "download"; }
     std::filesystem::path ftpLogFile() const { return root_ / "ftp.log"; }
 
 private:
     std::filesystem::path root_;
-    bool firstStart_;
 };
 
-// Opens the database with its schema; on first start also loads the demo company from the seed
-// script and fills the download area.
+// Opens the database with its schema. A database without any company (a new one, one whose file
+// was left empty, or one whose seeding failed) gets the demo company from the seed script, and
+// the download area is filled.
 std::unique_ptr<Database> openDatabase(const DataFolder& folder,
                                        const std::filesystem::path& seedFile);
 

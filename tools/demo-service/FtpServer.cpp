@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -63,32 +64,42 @@ bool accepts(int port) {
     return connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
+// The service's environment with the FTP account, which the server reads from there.
+std::vector<std::string> serverEnvironment(const Accounts& accounts) {
+    const std::string user = "KANSHIRO_FTP_USER=";
+    const std::string password = "KANSHIRO_FTP_PASSWORD=";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text = *entry;
+        if (!text.starts_with(user) && !text.starts_with(password)) {
+            environment.emplace_back(text);
+        }
+    }
+    environment.push_back(user + accounts.ftpUser);
+    environment.push_back(password + accounts.ftpPassword);
+    return environment;
+}
+
+// The pointers execve takes: one to each text, then a null pointer.
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> result;
+    for (auto& text : texts) {
+        result.push_back(text.data());
+    }
+    result.push_back(nullptr);
+    return result;
+}
+
 } // namespace
 
-FtpServer::FtpServer(const Accounts& accounts, const std::filesystem::path& root,
-                     const std::filesystem::path& logFile)
+FtpServer::FtpServer(const std::filesystem::path& script, const Accounts& accounts,
+                     const std::filesystem::path& root, const std::filesystem::path& logFile)
     : port_(freeLoopbackPort()) {
-    std::vector<std::string> args = {"/usr/bin/python3",
-                                     "-m",
-                                     "pyftpdlib",
-                                     "-i",
-                                     "127.0.0.1",
-                                     "-p",
-                                     std::to_string(port_),
-                                     "-w",
-                                     "-d",
-                                     root.string(),
-                                     "-u",
-                                     accounts.ftpUser,
-                                     "-P",
-                                     accounts.ftpPassword,
-                                     "-r",
-                                     "30000-30100"};
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> args = {"/usr/bin/python3", script.string(), std::to_string(port_),
+                                     root.string()};
+    const std::vector<char*> argv = pointers(args);
+    std::vector<std::string> environment = serverEnvironment(accounts);
+    const std::vector<char*> envp = pointers(environment);
 
     const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (log < 0) {
@@ -109,7 +120,7 @@ FtpServer::FtpServer(const Accounts& accounts, const std::filesystem::path& root
         if (getppid() != parent) {
             _exit(1);
         }
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(log);

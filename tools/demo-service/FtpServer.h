@@ -7,13 +7,14 @@ namespace demo {
 
 struct Accounts;
 
-// A real FTP server (pyftpdlib) on a free loopback port, writable by the FTP account, with the
-// given root. It runs as a child process that ends with the service, even a killed one.
+// A real FTP server (pyftpdlib, run by the script) on a free loopback port, with the given root,
+// where the FTP account may only store layout files into the company folders below xml/. It
+// runs as a child process that ends with the service, even a killed one.
 class FtpServer {
 public:
     // Starts it and waits until it accepts connections; throws when it does not come up.
-    FtpServer(const Accounts& accounts, const std::filesystem::path& root,
-              const std::filesystem::path& logFile);
+    FtpServer(const std::filesystem::path& script, const Accounts& accounts,
+              const std::filesystem::path& root, const std::filesystem::path& logFile);
     ~FtpServer();
     FtpServer(const FtpServer&) = delete;
     FtpServer& operator=(const FtpServer&) = delete;

@@ -21,12 +21,9 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 
 HttpService::HttpService(const DataFolder& folder, Database& db, bool testHooks,
                          StopSignal& stopSignal)
-    : hooks_(log_, faults_), scripts_(db, folder.xmlDir()), rulesPdf_(buildRulesPdf()),
-      testHooks_(testHooks), stopSignal_(stopSignal) {
+    : hooks_(log_, faults_), scripts_(db, folder.xmlDir(), folder.uploadDir()),
+      rulesPdf_(buildRulesPdf()), testHooks_(testHooks), stopSignal_(stopSignal) {
     addRoutes(folder);
-    // One reply per connection: an idle kept-alive client connection would otherwise hold up a
-    // shutdown for the whole keep-alive time.
-    server_.set_keep_alive_max_count(1);
     // Address reuse only (a restart right after a stop), not the library's port sharing, with
     // which a second service on a taken port would start and take some of the requests.
     server_.set_socket_options([](socket_t socket) {
@@ -49,6 +46,12 @@ void HttpService::addRoutes(const DataFolder& folder) {
     server_.Get(R"(/main/([^/]+)\.php)", [this](const Request& req, Response& res) {
         replyText(res, scripts_.run(req.matches[1], req.params));
     });
+    // Layout files come from the FTP upload folders, every other document from the service's own
+    // folder, which the FTP account cannot write. The first route that matches answers.
+    server_.Get(R"(/xml/([^/]+/[^/]+_NO2\.xml))",
+                [dir = folder.uploadDir()](const Request& req, Response& res) {
+                    replyFile(res, dir, req.matches[1].str());
+                });
     server_.Get(R"(/xml/(.+))", [dir = folder.xmlDir()](const Request& req, Response& res) {
         replyFile(res, dir, req.matches[1].str());
     });
@@ -68,6 +71,7 @@ int HttpService::bind(int port) {
     if (bound <= 0) {
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     }
+    server_.widenBacklog();
     return bound;
 }
 
@@ -94,10 +98,13 @@ HandlerResponse HttpService::preRoute(const Request& req, Response& res) {
         }
         return HandlerResponse::Handled;
     }
-    const size_t question = req.target.find('?');
-    log_.add({req.method, req.target.substr(0, question),
-              question == std::string::npos ? std::string() : req.target.substr(question + 1),
-              currentTimestamp()});
+    // Only tests read the record, so only a service with test hooks keeps one.
+    if (testHooks_) {
+        const size_t question = req.target.find('?');
+        log_.add({req.method, req.target.substr(0, question),
+                  question == std::string::npos ? std::string() : req.target.substr(question + 1),
+                  currentTimestamp()});
+    }
     if (const auto fault = faults_.find(req.path)) {
         replyWithFault(*fault, req, res);
         return HandlerResponse::Handled;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Faults.h"
+#include "GuardedServer.h"
 #include "RequestLog.h"
 #include "Scripts.h"
 #include "TestHooks.h"
 
 #include <atomic>
-#include <httplib.h>
 #include <string>
 
 namespace demo {
@@ -15,9 +15,9 @@ class DataFolder;
 class Database;
 class StopSignal;
 
-// The service's web server on 127.0.0.1: the scripts below /main/, the documents below /xml/,
-// the download area, the terms of use, and with test hooks the paths below /_test/. It records
-// every request and answers a faulted path with its fault instead.
+// The service's web server on 127.0.0.1: the scripts below /main/, the documents below /xml/
+// (its own, and the layout files uploaded by FTP), the download area, the terms of use, and with
+// test hooks the paths below /_test/, the record of requests and faulted paths.
 class HttpService {
 public:
     HttpService(const DataFolder& folder, Database& db, bool testHooks, StopSignal& stopSignal);
@@ -34,7 +34,7 @@ private:
     httplib::Server::HandlerResponse preRoute(const httplib::Request& req, httplib::Response& res);
     void replyWithFault(const Fault& fault, const httplib::Request& req, httplib::Response& res);
 
-    httplib::Server server_;
+    GuardedServer server_;
     RequestLog log_;
     Faults faults_;
     TestHooks hooks_;

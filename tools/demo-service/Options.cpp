@@ -45,6 +45,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     const auto programDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     options.accountsFile = programDir / "accounts.ini";
     options.seedFile = programDir / "seed.sql";
+    options.ftpServerScript = programDir / "ftpserver.py";
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (const auto flag = flags.find(name); flag != flags.end()) {

@@ -13,6 +13,7 @@ struct Options {
     std::filesystem::path settingsFile; // empty: write none
     std::filesystem::path accountsFile;
     std::filesystem::path seedFile;
+    std::filesystem::path ftpServerScript;
     bool testHooks = false;
     bool noFtp = false;
 };

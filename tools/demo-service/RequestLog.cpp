@@ -1,9 +1,17 @@
 #include "RequestLog.h"
 
 namespace demo {
+namespace {
+
+constexpr size_t recordLimit = 10000;
+
+} // namespace
 
 void RequestLog::add(RecordedRequest request) {
     std::lock_guard lock(mutex_);
+    if (requests_.size() == recordLimit) {
+        requests_.pop_front();
+    }
     requests_.push_back(std::move(request));
 }
 

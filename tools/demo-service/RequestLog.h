@@ -1,8 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace demo {
 
@@ -14,7 +14,8 @@ struct RecordedRequest {
     std::string time;
 };
 
-// The record of the requests the service received, for tests to check what the client sent.
+// The record of the last requests the service received, for tests to check what the client sent.
+// It keeps the last 10,000, so a long run does not grow it without end.
 class RequestLog {
 public:
     void add(RecordedRequest request);
@@ -24,7 +25,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<RecordedRequest> requests_;
+    std::deque<RecordedRequest> requests_;
 };
 
 } // namespace demo

@@ -7,6 +7,7 @@
 #include "TextCodec.h"
 #include "Timestamp.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -21,6 +22,15 @@ constexpr std::string_view emptyPassword = "NO新パスワードが入力され�
 constexpr std::string_view newPasswordsDiffer = "NO新パスワードが一致しません。";
 constexpr std::string_view samePassword = "NO新パスワードが現在のパスワードと同じです。";
 constexpr std::string_view unknownScript = "NO未対応の処理です。";
+constexpr std::string_view unknownUser = "NO会社ＩＤまたはユーザＩＤが違います。";
+constexpr std::string_view valueTooLong = "NO入力された値が長すぎます。";
+constexpr std::string_view controlCharacter = "NO入力された値に使用できない文字があります。";
+
+// The IDs and passwords the scripts take, and the most bytes one may have: far more than the
+// client's fields allow, even in Japanese.
+constexpr std::array<std::string_view, 5> accountKeys = {"CID", "USERID", "PWD", "AFTPASS1",
+                                                         "AFTPASS2"};
+constexpr size_t longestAccountValue = 64;
 
 // A missing value counts as empty; the checks that follow refuse what they must.
 std::string param(const ScriptParams& params, const std::string& key) {
@@ -28,10 +38,28 @@ std::string param(const ScriptParams& params, const std::string& key) {
     return found == params.end() ? std::string() : found->second;
 }
 
+// The refusal of the first ID or password that is too long or holds a control character;
+// nothing when every one is acceptable.
+std::optional<std::string_view> refusedAccountValue(const ScriptParams& params) {
+    for (const auto& [key, value] : params) {
+        if (std::find(accountKeys.begin(), accountKeys.end(), key) == accountKeys.end()) {
+            continue;
+        }
+        if (value.size() > longestAccountValue) {
+            return valueTooLong;
+        }
+        if (std::any_of(value.begin(), value.end(),
+                        [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+            return controlCharacter;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-Scripts::Scripts(Database& db, std::filesystem::path xmlDir)
-    : db_(db), xmlDir_(std::move(xmlDir)) {}
+Scripts::Scripts(Database& db, std::filesystem::path xmlDir, std::filesystem::path uploadDir)
+    : db_(db), xmlDir_(std::move(xmlDir)), uploadDir_(std::move(uploadDir)) {}
 
 std::string Scripts::run(const std::string& name, const ScriptParams& params) {
     using Handler = std::string (Scripts::*)(const ScriptParams&);
@@ -42,18 +70,29 @@ std::string Scripts::run(const std::string& name, const ScriptParams& params) {
     }};
     for (const auto& [script, handler] : handlers) {
         if (script == name) {
+            if (const auto refusal = refusedAccountValue(params)) {
+                return std::string(*refusal);
+            }
             return (this->*handler)(params);
         }
     }
     return std::string(unknownScript);
 }
 
+std::optional<std::string> Scripts::storedPassword(const std::string& cid,
+                                                   const std::string& userid) {
+    const auto rows = db_.rows("SELECT u.pwd FROM users u JOIN company c ON c.cid = u.cid "
+                               "WHERE u.cid = ? AND u.userid = ?",
+                               {cid, userid});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return rows[0][0];
+}
+
 bool Scripts::passwordMatches(const std::string& cid, const std::string& userid,
                               const std::string& password) {
-    return !db_.rows("SELECT 1 FROM users u JOIN company c ON c.cid = u.cid "
-                     "WHERE u.cid = ? AND u.userid = ? AND u.pwd = ?",
-                     {cid, userid, password})
-                .empty();
+    return storedPassword(cid, userid) == password;
 }
 
 std::string Scripts::login(const ScriptParams& params) {
@@ -68,6 +107,7 @@ std::string Scripts::login(const ScriptParams& params) {
     }
     const std::string document = buildLoginDocument(db_, cid, userid);
     writeFile(xmlDir_ / cid / (userid + "_NO1.xml"), toShiftJis(document));
+    std::filesystem::create_directories(uploadDir_ / cid);
     return std::string(ok);
 }
 
@@ -93,8 +133,14 @@ std::string Scripts::changePassword(const ScriptParams& params) {
 }
 
 std::string Scripts::logout(const ScriptParams& params) {
+    const std::string cid = param(params, "CID");
+    const std::string userid = param(params, "USERID");
+    // Only the users of the service leave a record.
+    if (!storedPassword(cid, userid)) {
+        return std::string(unknownUser);
+    }
     db_.change("INSERT INTO logouts (cid, userid, time) VALUES (?, ?, ?)",
-               {param(params, "CID"), param(params, "USERID"), currentTimestamp()});
+               {cid, userid, currentTimestamp()});
     return std::string(ok);
 }
 

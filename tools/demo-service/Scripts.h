@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace demo {
@@ -12,11 +13,13 @@ class Database;
 using ScriptParams = std::multimap<std::string, std::string>;
 
 // The service's scripts below /main/: each checks its values against the database, does its
-// work and answers "OK", or "NO" followed by the reason in Japanese.
+// work and answers "OK", or "NO" followed by the reason in Japanese. An ID or password that is
+// too long or holds a control character is refused before any script sees it.
 class Scripts {
 public:
-    // Login documents are written below xmlDir, one folder per company.
-    Scripts(Database& db, std::filesystem::path xmlDir);
+    // Login documents are written below xmlDir, one folder per company; the login also makes the
+    // company's folder below uploadDir, where the FTP account may store layout files.
+    Scripts(Database& db, std::filesystem::path xmlDir, std::filesystem::path uploadDir);
 
     // The UTF-8 reply of the script with this name (without ".php").
     std::string run(const std::string& name, const ScriptParams& params);
@@ -25,11 +28,14 @@ private:
     std::string login(const ScriptParams& params);
     std::string changePassword(const ScriptParams& params);
     std::string logout(const ScriptParams& params);
+    // The user's stored password; nothing when the company has no such user.
+    std::optional<std::string> storedPassword(const std::string& cid, const std::string& userid);
     bool passwordMatches(const std::string& cid, const std::string& userid,
                          const std::string& password);
 
     Database& db_;
     std::filesystem::path xmlDir_;
+    std::filesystem::path uploadDir_;
 };
 
 } // namespace demo

@@ -23,7 +23,7 @@ void run(const demo::Options& options) {
     // Started before the database and the web server exist, so the child holds none of them.
     std::optional<demo::FtpServer> ftp;
     if (!options.noFtp) {
-        ftp.emplace(accounts, folder.publicDir(), folder.ftpLogFile());
+        ftp.emplace(options.ftpServerScript, accounts, folder.publicDir(), folder.ftpLogFile());
     }
     const auto db = demo::openDatabase(folder, options.seedFile);
     demo::StopSignal stopSignal;
