@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifdef KANSHIRO_TEST_BROWSER
+#include "platform/browser/BrowserView.h"
+#endif
 #ifdef KANSHIRO_TEST_WIDGETS
 #include "screenkit/Screens.h"
 
@@ -22,12 +25,15 @@ class ResetBeforeEachTest : public ::testing::EmptyTestEventListener {
 } // namespace
 
 // Every test binary runs its cases inside one application object, headless unless told
-// otherwise: a QApplication for the tests of screens, a QCoreApplication for the layers
-// without widgets.
+// otherwise: a QApplication for the tests of screens (with the browser engine prepared for
+// those that show pages), a QCoreApplication for the layers without widgets.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+#ifdef KANSHIRO_TEST_BROWSER
+    BrowserView::prepareEngine();
+#endif
     Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef KANSHIRO_TEST_WIDGETS
