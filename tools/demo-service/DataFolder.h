@@ -21,6 +21,8 @@ public:
     std::filesystem::path xmlDir() const { return publicDir() / "xml"; }
     std::filesystem::path downloadDir() const { return root_ / "download"; }
     std::filesystem::path ftpLogFile() const { return root_ / "ftp.log"; }
+    // The snapshots the service took, outside the FTP root.
+    std::filesystem::path snapDir() const { return root_ / "snap"; }
 
 private:
     std::filesystem::path root_;

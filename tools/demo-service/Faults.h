@@ -14,9 +14,12 @@ struct Fault {
     int delayMs = 0;
     bool cut = false; // drop the connection without a complete reply
     bool raw = false; // send the body bytes unchanged
+    // On a camera's stream: stream as usual, but hold everything after this many frames while
+    // the fault is set (the other fields are then not used). -1: not a stall.
+    int stallAfter = -1;
 };
 
-// The faults tests set, by exact request path.
+// The faults tests set, by exact request path; a camera's paths as "/camera/" + camera ID + path.
 class Faults {
 public:
     void set(const std::string& path, Fault fault);

@@ -45,7 +45,14 @@ std::string Scripts::run(const std::string& name, const ScriptParams& params) {
             return (this->*handler)(params);
         }
     }
+    if (const auto added = added_.find(name); added != added_.end()) {
+        return added->second(params);
+    }
     return std::string(unknownScript);
+}
+
+void Scripts::add(const std::string& name, Handler handler) {
+    added_[name] = std::move(handler);
 }
 
 bool Scripts::passwordMatches(const std::string& cid, const std::string& userid,

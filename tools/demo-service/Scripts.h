@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,11 +16,16 @@ using ScriptParams = std::multimap<std::string, std::string>;
 // work and answers "OK", or "NO" followed by the reason in Japanese.
 class Scripts {
 public:
+    // A script: its UTF-8 reply to the query values.
+    using Handler = std::function<std::string(const ScriptParams&)>;
+
     // Login documents are written below xmlDir, one folder per company.
     Scripts(Database& db, std::filesystem::path xmlDir);
 
     // The UTF-8 reply of the script with this name (without ".php").
     std::string run(const std::string& name, const ScriptParams& params);
+    // Adds a script written elsewhere in the service; only before requests arrive.
+    void add(const std::string& name, Handler handler);
 
 private:
     std::string login(const ScriptParams& params);
@@ -30,6 +36,7 @@ private:
 
     Database& db_;
     std::filesystem::path xmlDir_;
+    std::map<std::string, Handler, std::less<>> added_;
 };
 
 } // namespace demo

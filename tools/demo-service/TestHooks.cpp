@@ -53,12 +53,14 @@ void TestHooks::setFault(const httplib::Request& req, httplib::Response& res) {
     const auto delayMs = number(req, "delay_ms", 0, 0, 600000);
     const auto cut = number(req, "cut", 0, 0, 1);
     const auto raw = number(req, "raw", 0, 0, 1);
-    if (!path.starts_with('/') || !status || !delayMs || !cut || !raw) {
+    const auto stallAfter = number(req, "stall_after", -1, -1, 1000000);
+    if (!path.starts_with('/') || !status || !delayMs || !cut || !raw || !stallAfter) {
         res.status = 400;
         res.set_content("bad fault", plainText);
         return;
     }
-    faults_.set(path, {req.get_param_value("body"), *status, *delayMs, *cut == 1, *raw == 1});
+    faults_.set(
+        path, {req.get_param_value("body"), *status, *delayMs, *cut == 1, *raw == 1, *stallAfter});
     res.set_content("OK", plainText);
 }
 
