@@ -43,18 +43,21 @@ std::string pageHead(const std::string& title, const std::string& style) {
            html(title) + "</title>\n<style>\n" + style + "</style>\n</head>\n";
 }
 
+// The camera's own viewer in a frame: the browser asks for the camera's account for a frame
+// from another site (an image would get no chance to), and the page completes once the viewer's
+// first frame is in.
 std::string livePage(const std::string& title, const std::string& origin, QSize size) {
     const std::string width = std::to_string(size.width());
     const std::string height = std::to_string(size.height());
-    // The picture keeps its size but shrinks to a smaller view (the 9-camera tiles).
     return pageHead(title,
                     "html, body { margin: 0; padding: 0; overflow: hidden; background: #000; }\n"
-                    "img { display: block; width: " +
+                    "iframe { display: block; border: 0; width: " +
                         width + "px; height: " + height +
-                        "px; max-width: 100vw; max-height: 100vh; object-fit: contain; }\n") +
-           "<body>\n<img id=\"live\" src=\"" + html(origin) +
-           "/nphMotionJpeg?Resolution=" + sizeText(size) + "&amp;Quality=Motion\" width=\"" +
-           width + "\" height=\"" + height + "\" alt=\"\">\n</body>\n</html>\n";
+                        "px; max-width: 100vw; max-height: 100vh; }\n") +
+           "<body>\n<iframe id=\"live\" src=\"" + html(origin) +
+           "/ImageViewer?Mode=Motion&amp;Resolution=" + sizeText(size) +
+           "&amp;Quality=Motion\" width=\"" + width + "\" height=\"" + height +
+           "\" scrolling=\"no\"></iframe>\n</body>\n</html>\n";
 }
 
 std::string soundPage(const std::string& title, const std::string& origin) {
@@ -132,8 +135,8 @@ std::string imageViewerPage(const std::string& cameraName, QSize size, const std
                  "body { margin: 0; overflow: hidden; background: #000; }\n"
                  "#view { position: relative; width: " +
                      std::to_string(size.width()) + "px; height: " + std::to_string(size.height()) +
-                     "px; }\n"
-                     "#view img { display: block; }\n"
+                     "px; max-width: 100vw; max-height: 100vh; }\n"
+                     "#view img { display: block; width: 100%; height: 100%; }\n"
                      ".ctl { position: absolute; width: 24px; height: 24px; padding: 0; "
                      "border: 0; border-radius: 4px; background: rgba(0, 0, 0, 0.45); "
                      "color: #fff; font-size: 14px; cursor: pointer; }\n"
