@@ -38,7 +38,7 @@ void PrintTo(const LivePageCase& c, std::ostream* out) {
 class LivePage : public testsupport::DemoServiceSuite,
                  public testing::WithParamInterface<LivePageCase> {};
 
-TEST_P(LivePage, ShowsTheStreamAtItsSiteAndSizeWithoutAnAccount) {
+TEST_P(LivePage, FramesTheCamerasViewerAtItsSiteAndSizeWithoutAnAccount) {
     const auto& c = GetParam();
     const DemoCamera cam = camera(*demo, c.camera);
     const Reply reply =
@@ -49,16 +49,19 @@ TEST_P(LivePage, ShowsTheStreamAtItsSiteAndSizeWithoutAnAccount) {
     EXPECT_EQ(reply.body.find(cam.account.password), std::string::npos);
 
     const QString size = QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height());
-    const QString source = attribute(reply.body, "img", "src").replace("&amp;", "&");
-    EXPECT_EQ(source, QStringLiteral("http://%1:%2/nphMotionJpeg?Resolution=%3&Quality=Motion")
-                          .arg(c.host)
-                          .arg(cam.port)
-                          .arg(size));
-    EXPECT_EQ(attribute(reply.body, "img", "width").toInt(), c.size.width());
-    EXPECT_EQ(attribute(reply.body, "img", "height").toInt(), c.size.height());
+    const QString viewer = attribute(reply.body, "iframe", "src").replace("&amp;", "&");
+    const QString origin = QStringLiteral("http://%1:%2").arg(c.host).arg(cam.port);
+    EXPECT_EQ(viewer, origin + "/ImageViewer?Mode=Motion&Resolution=" + size + "&Quality=Motion");
+    EXPECT_EQ(attribute(reply.body, "iframe", "width").toInt(), c.size.width());
+    EXPECT_EQ(attribute(reply.body, "iframe", "height").toInt(), c.size.height());
 
-    // The address the page names streams that camera's picture at that size.
-    const auto frames = readFrames(cam, source.mid(source.indexOf("/nph")).toStdString(), 1);
+    // The framed viewer streams that camera's picture at that size.
+    const Reply viewerPage =
+        get(cam.baseUrl(), viewer.mid(origin.size()).toStdString(), cam.account);
+    ASSERT_EQ(viewerPage.status, 200);
+    const QString stream = attribute(viewerPage.body, "img", "src").replace("&amp;", "&");
+    EXPECT_EQ(stream, "/nphMotionJpeg?Resolution=" + size + "&Quality=Motion");
+    const auto frames = readFrames(cam, stream.toStdString(), 1);
     ASSERT_EQ(frames.size(), 1);
     EXPECT_EQ(decodeJpeg(frames[0].jpeg).size(), c.size);
 }
