@@ -2,6 +2,8 @@
 #include "DemoServiceSuite.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <future>
@@ -470,6 +472,9 @@ TEST_F(CameraSuite, LoginDocumentCarriesThePortsAndAccountsTheCamerasAnswerOn) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_buffer(utf8.data(), utf8.size()));
     const auto cameras = document.document_element().child("CAMLIST");
+    QFile listFile(QDir(demo->dataDir()).filePath("cameras.txt"));
+    ASSERT_TRUE(listFile.open(QIODevice::ReadOnly));
+    const QStringList listing = QString::fromUtf8(listFile.readAll()).split('\n');
     int checked = 0;
     for (const auto& row : cameras.children("CAM")) {
         const QString id = row.child_value("USERCAMID");
@@ -482,6 +487,10 @@ TEST_F(CameraSuite, LoginDocumentCarriesThePortsAndAccountsTheCamerasAnswerOn) {
         EXPECT_EQ(challenge.status, 401);
         EXPECT_EQ(challenge.authenticate, "Basic realm=\"" + id.toStdString() + "\"");
         EXPECT_EQ(get(fromDocument.baseUrl(), homeCommand, fromDocument.account).status, 200);
+        // The list of cameras for people trying the demo names the same address.
+        EXPECT_TRUE(listing.contains(id + "\t" + row.child_value("USERCAMNM") + "\t" +
+                                     fromDocument.baseUrl() + "\t" +
+                                     row.child_value("USERCAMUID")));
         ++checked;
     }
     EXPECT_EQ(checked, 16);

@@ -151,11 +151,11 @@ Camera::~Camera() {
 }
 
 int Camera::bind() {
-    const int port = server_.bind_to_any_port("127.0.0.1");
-    if (port <= 0) {
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) {
         throw std::runtime_error("camera " + id() + " cannot listen on 127.0.0.1");
     }
-    return port;
+    return port_;
 }
 
 void Camera::start() {

@@ -54,6 +54,9 @@ public:
     void start();
 
     const std::string& id() const { return setup_.label.id; }
+    const std::string& name() const { return setup_.label.name; }
+    const std::string& user() const { return setup_.user; }
+    int port() const { return port_; }
     // The current picture as a JPEG.
     std::string still(QSize size, int quality);
 
@@ -87,6 +90,7 @@ private:
     std::map<FeedKey, std::unique_ptr<FrameFeed>> feeds_;
     httplib::Server server_;
     std::thread listener_;
+    int port_ = 0;
     bool listenEnded_ = false;
     std::mutex listenMutex_;
 };

@@ -43,6 +43,16 @@ void CameraFleet::start() {
     }
 }
 
+std::string CameraFleet::listing() const {
+    std::string text;
+    for (const auto& [id, camera] : cameras_) {
+        text += id + '\t' + camera->name() +
+                "\thttp://127.0.0.1:" + std::to_string(camera->port()) + "/\t" + camera->user() +
+                '\n';
+    }
+    return text;
+}
+
 Camera* CameraFleet::find(const std::string& cameraId) const {
     const auto found = cameras_.find(cameraId);
     return found == cameras_.end() ? nullptr : found->second.get();

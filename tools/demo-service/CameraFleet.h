@@ -27,6 +27,9 @@ public:
     CameraFleet(Database& db, const Accounts& accounts, CameraSettings settings, HttpService& web);
     void start();
 
+    // One camera a line: ID TAB name TAB base URL TAB user of the camera account.
+    std::string listing() const;
+
     // The camera with this ID, or null.
     Camera* find(const std::string& cameraId) const;
 

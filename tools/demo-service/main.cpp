@@ -3,6 +3,7 @@
 #include "CameraScripts.h"
 #include "DataFolder.h"
 #include "Database.h"
+#include "FileIo.h"
 #include "FtpServer.h"
 #include "HttpService.h"
 #include "Options.h"
@@ -39,6 +40,7 @@ void run(const demo::Options& options, char* program) {
     const int port = http.bind(options.port);
     demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http);
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
+    demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
         demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,
                                 accounts);
