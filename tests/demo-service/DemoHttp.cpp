@@ -39,6 +39,16 @@ QString fromShiftJis(const std::string& bytes) {
     return decoder.hasError() ? QString() : text;
 }
 
+void runServiceOn(const QString& dataDir, const std::function<void(const QString&)>& step) {
+    QProcess process;
+    const QString base =
+        testsupport::startDemoServiceProcess(process, {"--data", dataDir, "--no-ftp"});
+    if (!base.isEmpty()) {
+        step(base);
+    }
+    testsupport::stopDemoServiceProcess(process);
+}
+
 DemoCamera camera(const testsupport::DemoService& service, const QString& id) {
     const QStringList row =
         service.query("SELECT uid, pwd, port FROM cameras WHERE camid = '" + id + "'").value(0);

@@ -43,6 +43,10 @@ std::string loginTarget(const QString& cid, const QString& userid, const QString
 
 QString fromShiftJis(const std::string& bytes);
 
+// Starts the service (without FTP or test hooks) on the data folder, runs the step with its base
+// URL, and stops it; for what must outlive a restart.
+void runServiceOn(const QString& dataDir, const std::function<void(const QString&)>& step);
+
 // --- Cameras -------------------------------------------------------------------------------
 
 // A camera of the demo data: its ID, its account and the port its database row states.

@@ -171,22 +171,15 @@ QStringList presetsInLoginDocument(const QString& base, const QString& user,
 TEST(PresetNameScript, NameReachesEveryUserAndOutlivesARestart) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
-    const QStringList args = {"--data", data.path(), "--no-ftp"};
-    {
-        QProcess process;
-        const QString base = testsupport::startDemoServiceProcess(process, args);
-        ASSERT_FALSE(base.isEmpty());
+    runServiceOn(data.path(), [](const QString& base) {
         EXPECT_EQ(get(base, presetTarget("staff1", "C001", "6", "夜間 通路&出口")).body, "OK");
         EXPECT_EQ(get(base, presetTarget("staff1", "C001", "2", "自動ドア前")).body, "OK");
-        testsupport::stopDemoServiceProcess(process);
-    }
-    QProcess process;
-    const QString base = testsupport::startDemoServiceProcess(process, args);
-    ASSERT_FALSE(base.isEmpty());
-    EXPECT_EQ(presetsInLoginDocument(base, "admin1", "1234", "C001"),
-              (QStringList{"1:入口全景", "2:自動ドア前", "3:通路", "4:傘立て", "5:駐車場",
-                           "6:夜間 通路&出口"}));
-    testsupport::stopDemoServiceProcess(process);
+    });
+    runServiceOn(data.path(), [](const QString& base) {
+        EXPECT_EQ(presetsInLoginDocument(base, "admin1", "1234", "C001"),
+                  (QStringList{"1:入口全景", "2:自動ドア前", "3:通路", "4:傘立て", "5:駐車場",
+                               "6:夜間 通路&出口"}));
+    });
 }
 
 struct PresetNameCase {

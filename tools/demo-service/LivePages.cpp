@@ -1,6 +1,7 @@
 #include "LivePages.h"
 
 #include "Database.h"
+#include "Markup.h"
 
 #include <array>
 #include <utility>
@@ -8,39 +9,13 @@
 namespace demo {
 namespace {
 
-std::string html(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string sizeText(QSize size) {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
 
 std::string pageHead(const std::string& title, const std::string& style) {
     return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"UTF-8\">\n<title>" +
-           html(title) + "</title>\n<style>\n" + style + "</style>\n</head>\n";
+           escapeMarkup(title) + "</title>\n<style>\n" + style + "</style>\n</head>\n";
 }
 
 // The camera's own viewer in a frame: the browser asks for the camera's account for a frame
@@ -54,7 +29,7 @@ std::string livePage(const std::string& title, const std::string& origin, QSize 
                     "iframe { display: block; border: 0; width: " +
                         width + "px; height: " + height +
                         "px; max-width: 100vw; max-height: 100vh; }\n") +
-           "<body>\n<iframe id=\"live\" src=\"" + html(origin) +
+           "<body>\n<iframe id=\"live\" src=\"" + escapeMarkup(origin) +
            "/ImageViewer?Mode=Motion&amp;Resolution=" + sizeText(size) +
            "&amp;Quality=Motion\" width=\"" + width + "\" height=\"" + height +
            "\" scrolling=\"no\"></iframe>\n</body>\n</html>\n";
@@ -63,7 +38,7 @@ std::string livePage(const std::string& title, const std::string& origin, QSize 
 std::string soundPage(const std::string& title, const std::string& origin) {
     return pageHead(title, "body { margin: 4px; font-family: sans-serif; font-size: 12px; }\n"
                            "audio { width: 100%; }\n") +
-           "<body>\n<audio id=\"sound\" controls preload=\"none\" src=\"" + html(origin) +
+           "<body>\n<audio id=\"sound\" controls preload=\"none\" src=\"" + escapeMarkup(origin) +
            "/nphAudio\"></audio>\n</body>\n</html>\n";
 }
 
@@ -145,7 +120,7 @@ std::string imageViewerPage(const std::string& cameraName, QSize size, const std
             "    window.open('/nphControlCamera?Direction=' + direction, '_blank', "
             "'width=1,height=1');\n}\n</script>\n<div id=\"view\">\n<img "
             "src=\"/nphMotionJpeg?Resolution=" +
-            sizeText(size) + "&amp;Quality=" + html(quality) + "\" width=\"" +
+            sizeText(size) + "&amp;Quality=" + escapeMarkup(quality) + "\" width=\"" +
             std::to_string(size.width()) + "\" height=\"" + std::to_string(size.height()) +
             "\" alt=\"\">\n";
     for (const Button& button : buttons) {
