@@ -140,10 +140,13 @@ Camera::~Camera() {
     if (listener_.joinable()) {
         // The server's stop only ends a loop that is running: wait for it to start if it has not.
         while (!server_.is_running()) {
-            std::lock_guard lock(listenMutex_);
-            if (listenEnded_) {
-                break;
+            {
+                std::lock_guard lock(listenMutex_);
+                if (listenEnded_) {
+                    break;
+                }
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         server_.stop();
         listener_.join();
