@@ -1,5 +1,6 @@
 #include "Camera.h"
 
+#include "Decimal.h"
 #include "HttpService.h"
 #include "JpegEncoder.h"
 #include "LivePages.h"
@@ -8,7 +9,6 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -35,24 +35,14 @@ void answer(Response& res, int status, const std::string& text) {
     res.set_content(text + "\r\n", plainText);
 }
 
-std::optional<int> decimal(std::string_view text, int low, int high) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || text.front() == '-' || error != std::errc() ||
-        end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // "WxH" with each side within the sizes a camera offers.
 std::optional<QSize> resolution(std::string_view text) {
     const size_t x = text.find('x');
     if (x == text.npos) {
         return std::nullopt;
     }
-    const auto width = decimal(text.substr(0, x), 16, 1280);
-    const auto height = decimal(text.substr(x + 1), 16, 960);
+    const auto width = decimalValue(text.substr(0, x), 16, 1280);
+    const auto height = decimalValue(text.substr(x + 1), 16, 960);
     if (!width || !height) {
         return std::nullopt;
     }
@@ -265,7 +255,7 @@ void Camera::handle(const Request& req, Response& res) {
 }
 
 bool Camera::hasSetPresetForm() const {
-    const auto type = decimal(setup_.type, 0, 1000000);
+    const auto type = decimalValue(setup_.type, 0, 1000000);
     return type && *type > 1;
 }
 

@@ -2,13 +2,13 @@
 
 #include "CameraFleet.h"
 #include "Database.h"
+#include "Decimal.h"
 #include "FileIo.h"
 #include "HttpService.h"
 #include "LivePages.h"
 #include "Replies.h"
 
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <ctime>
 
@@ -69,11 +69,8 @@ std::string storePresetName(Database& db, const ScriptParams& params) {
     if (db.rows("SELECT 1 FROM cameras WHERE cid = ? AND camid = ?", {cid, cameraId}).empty()) {
         return std::string(unknownCamera);
     }
-    int slot = 0;
-    const auto [end, error] =
-        std::from_chars(slotText.data(), slotText.data() + slotText.size(), slot);
-    if (slotText.empty() || error != std::errc() || end != slotText.data() + slotText.size() ||
-        slot < 1 || slot > presetSlots) {
+    const auto slot = decimalValue(slotText, 1, presetSlots);
+    if (!slot) {
         return std::string(badPresetNumber);
     }
     if (trimmed(name).empty()) {
@@ -85,7 +82,7 @@ std::string storePresetName(Database& db, const ScriptParams& params) {
     db.change("INSERT INTO presets (cid, camid, slot, preno, prenm) VALUES (?, ?, ?, ?, ?) "
               "ON CONFLICT (cid, camid, slot) DO UPDATE SET preno = excluded.preno, "
               "prenm = excluded.prenm",
-              {cid, cameraId, std::to_string(slot), std::to_string(slot), name});
+              {cid, cameraId, std::to_string(*slot), std::to_string(*slot), name});
     return std::string(ok);
 }
 

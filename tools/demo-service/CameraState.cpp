@@ -1,7 +1,8 @@
 #include "CameraState.h"
 
+#include "Decimal.h"
+
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <utility>
 
@@ -68,13 +69,7 @@ void CameraState::storePreset(int number) {
 }
 
 std::optional<int> presetNumber(std::string_view text) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 1 ||
-        number > CameraState::presetMax) {
-        return std::nullopt;
-    }
-    return number;
+    return decimalValue(text, 1, CameraState::presetMax);
 }
 
 } // namespace demo
