@@ -1,6 +1,7 @@
 #include "Options.h"
 
-#include <charconv>
+#include "Decimal.h"
+
 #include <iostream>
 #include <map>
 #include <string_view>
@@ -24,15 +25,6 @@ const std::map<std::string_view, std::filesystem::path Options::*> paths = {
     {"--write-settings", &Options::settingsFile},
     {"--accounts", &Options::accountsFile},
 };
-
-std::optional<int> number(std::string_view text, int low, int high) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::nullopt_t invalid(const std::string& reason) {
     std::cerr << "kanshiro-demo-service: " << reason << '\n' << usage;
@@ -58,9 +50,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         const std::string value = argv[++i];
         if (const auto path = paths.find(name); path != paths.end()) {
             options.*path->second = value;
-        } else if (const auto port = number(value, 0, 65535); name == "--port" && port) {
+        } else if (const auto port = decimalValue(value, 0, 65535); name == "--port" && port) {
             options.port = *port;
-        } else if (const auto rate = number(value, 1, 30); name == "--frame-rate" && rate) {
+        } else if (const auto rate = decimalValue(value, 1, 30); name == "--frame-rate" && rate) {
             options.frameRate = *rate;
         } else {
             return invalid("unknown option or bad value: " + name + " " + value);
