@@ -4,7 +4,7 @@ KANSHIRO_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
     libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
     xvfb xauth fonts-noto-cjk libgl1-mesa-dri
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
     python3-pyftpdlib iproute2 procps ccache

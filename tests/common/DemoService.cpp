@@ -155,8 +155,8 @@ QList<DemoRequest> DemoService::requests() const {
     const QString text = QString::fromUtf8(hook("/_test/requests"));
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split('\t');
-        if (fields.size() >= 3) {
-            requests.append({fields[0], fields[1], fields[2]});
+        if (fields.size() >= 7) {
+            requests.append({fields[0], fields[1], fields[2], fields[4], fields[5], fields[6]});
         }
     }
     return requests;
@@ -172,7 +172,8 @@ void DemoService::setFault(const QString& path, const DemoFault& fault) {
          "&status=" + QString::number(fault.status) +
          "&delay_ms=" + QString::number(fault.delayMs) + "&cut=" + (fault.cut ? "1" : "0") +
          "&raw=" + (fault.raw ? "1" : "0") + "&drip_ms=" + QString::number(fault.dripMs) +
-         "&endless=" + (fault.endless ? "1" : "0"));
+         "&endless=" + (fault.endless ? "1" : "0") +
+         "&stall_after=" + QString::number(fault.stallAfter));
 }
 
 void DemoService::clearFaults() {

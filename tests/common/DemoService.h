@@ -9,16 +9,23 @@
 
 namespace testsupport {
 
-// One request the demo service received; path and query exactly as sent (not decoded).
+// One request the demo service received; path and query exactly as sent (not decoded). A
+// request to one of its cameras names the camera ID, the user name sent and how the camera took
+// the account ("none", "refused", "camera" or "admin"); these are empty for the web server.
 struct DemoRequest {
     QString method;
     QString path;
     QString query;
+    QString camera = {};
+    QString account = {};
+    QString grant = {};
 };
 
 // A made-up answer for one path: body (UTF-8 text, sent as Shift_JIS, or with raw any bytes
 // sent unchanged), status, a delay before the answer, or a cut connection; the body may drip
-// (one byte per interval) or be endless (repeated without end).
+// (one byte per interval) or be endless (repeated without end). A camera's paths are
+// "/camera/" + camera ID + path; on its stream, stallAfter >= 0 holds the stream after that many
+// frames while the fault is set.
 struct DemoFault {
     QByteArray body;
     int status = 200;
@@ -27,6 +34,7 @@ struct DemoFault {
     bool raw = false;
     int dripMs = 0;
     bool endless = false;
+    int stallAfter = -1;
 };
 
 // A loopback base URL "http://127.0.0.1:PORT/" where nothing listens: requests there are refused.

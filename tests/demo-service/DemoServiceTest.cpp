@@ -477,7 +477,8 @@ TEST(DemoServiceLogin, WritesTheDocumentInTheShapeTheClientReads) {
     EXPECT_EQ(storeRuns.size(), QSet<QString>(storeRuns.begin(), storeRuns.end()).size())
         << storeRuns.join(",").toStdString();
 
-    // The user's layout: page 0 positions 0..5, page 1 positions 0..1, each with its camera.
+    // The user's layout: page 0 with a gap at position 3, page 1 from position 2 on, page 2
+    // full; each position with its camera.
     QStringList places;
     for (const auto& selection : elements(sections[2])) {
         const QString camid = value(selection, "SELCAMID");
@@ -487,7 +488,11 @@ TEST(DemoServiceLogin, WritesTheDocumentInTheShapeTheClientReads) {
         EXPECT_EQ(presets(elements(selection).value(16)), storedPresets(service, camid));
         places.append(value(selection, "SELPAGE") + "/" + value(selection, "SELPOS"));
     }
-    EXPECT_EQ(places, (QStringList{"0/0", "0/1", "0/2", "0/3", "0/4", "0/5", "1/0", "1/1"}));
+    QStringList expected = {"0/0", "0/1", "0/2", "0/4", "0/5", "0/6", "1/2", "1/5", "1/9", "1/15"};
+    for (int position = 0; position < 16; ++position) {
+        expected.append("2/" + QString::number(position));
+    }
+    EXPECT_EQ(places, expected);
 }
 
 TEST(DemoServiceLogin, DocumentCarriesTheUsersRightsAndEscapedValues) {

@@ -21,6 +21,10 @@ public:
     std::filesystem::path uploadDir() const { return publicDir() / "xml"; }
     std::filesystem::path downloadDir() const { return root_ / "download"; }
     std::filesystem::path ftpLogFile() const { return root_ / "ftp.log"; }
+    // The snapshots the service took, outside the FTP root.
+    std::filesystem::path snapDir() const { return root_ / "snap"; }
+    // Where the cameras listen in this run, for people trying the demo.
+    std::filesystem::path camerasFile() const { return root_ / "cameras.txt"; }
 
 private:
     std::filesystem::path root_;

@@ -22,6 +22,9 @@ struct Fault {
     bool raw = false;     // send the body bytes unchanged
     int dripMs = 0;       // send the body one byte at a time, this long apart
     bool endless = false; // send the body over and over, never ending the reply
+    // On a camera's stream: stream as usual, but hold everything after this many frames while
+    // the fault is set (the other fields are then not used). -1: not a stall.
+    int stallAfter = -1;
 };
 
 // Puts the body of a fault that is not cut into the response: whole, dripping or endless. A stop
@@ -29,7 +32,7 @@ struct Fault {
 void setFaultBody(const Fault& fault, std::string body, const std::string& type,
                   StopSignal& stopSignal, httplib::Response& res);
 
-// The faults tests set, by exact request path.
+// The faults tests set, by exact request path; a camera's paths as "/camera/" + camera ID + path.
 class Faults {
 public:
     void set(const std::string& path, Fault fault);

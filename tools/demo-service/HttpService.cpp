@@ -89,6 +89,22 @@ void HttpService::stop() {
     server_.stop();
 }
 
+void HttpService::get(const std::string& pattern, httplib::Server::Handler handler) {
+    server_.Get(pattern, std::move(handler));
+}
+
+void HttpService::addScript(const std::string& name, Scripts::Handler handler) {
+    scripts_.add(name, std::move(handler));
+}
+
+void HttpService::record(RecordedRequest request) {
+    log_.add(std::move(request));
+}
+
+std::optional<Fault> HttpService::fault(const std::string& key) const {
+    return faults_.find(key);
+}
+
 HandlerResponse HttpService::preRoute(const Request& req, Response& res) {
     if (req.path.starts_with("/_test/")) {
         if (testHooks_) {

@@ -7,6 +7,8 @@
 #include "TestHooks.h"
 
 #include <atomic>
+#include <httplib.h>
+#include <optional>
 #include <string>
 
 namespace demo {
@@ -16,8 +18,9 @@ class Database;
 class StopSignal;
 
 // The service's web server on 127.0.0.1: the scripts below /main/, the documents below /xml/
-// (its own, and the layout files uploaded by FTP), the download area, the terms of use, and with
-// test hooks the paths below /_test/, the record of requests and faulted paths.
+// (its own, and the layout files uploaded by FTP), the download area, the terms of use, the paths
+// added by the rest of the service, and with test hooks the paths below /_test/, the record of
+// requests and faulted paths.
 class HttpService {
 public:
     HttpService(const DataFolder& folder, Database& db, bool testHooks, StopSignal& stopSignal);
@@ -29,10 +32,19 @@ public:
     // Ends listen(); safe to call from another thread at any time.
     void stop();
 
+    // More paths and scripts below /main/, added before listen().
+    void get(const std::string& pattern, httplib::Server::Handler handler);
+    void addScript(const std::string& name, Scripts::Handler handler);
+
+    // For the service's other servers (the cameras): its request record and faults.
+    void record(RecordedRequest request);
+    std::optional<Fault> fault(const std::string& key) const;
+    // Answers with the fault instead of what the path does.
+    void replyWithFault(const Fault& fault, const httplib::Request& req, httplib::Response& res);
+
 private:
     void addRoutes(const DataFolder& folder);
     httplib::Server::HandlerResponse preRoute(const httplib::Request& req, httplib::Response& res);
-    void replyWithFault(const Fault& fault, const httplib::Request& req, httplib::Response& res);
 
     GuardedServer server_;
     RequestLog log_;

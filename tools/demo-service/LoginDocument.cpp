@@ -1,6 +1,7 @@
 #include "LoginDocument.h"
 
 #include "Database.h"
+#include "Markup.h"
 
 #include <array>
 
@@ -22,32 +23,6 @@ constexpr std::string_view cameraColumns =
     "s.bid, s.burl, s.bnm, c.camid, c.uid, c.pwd, c.name, c.url, c.gurl, c.port, c.type, "
     "c.sound, c.recmode, c.recstrgsize";
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 class XmlWriter {
 public:
     XmlWriter() { out_ = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n"; }
@@ -60,7 +35,7 @@ public:
         line("</" + std::string(name) + ">");
     }
     void value(const char* name, const std::string& text) {
-        line("<" + std::string(name) + ">" + escaped(text) + "</" + name + ">");
+        line("<" + std::string(name) + ">" + escapeMarkup(text) + "</" + name + ">");
     }
     // Value elements named by the list, with the row's texts in order.
     template <size_t N> void values(const std::array<const char*, N>& names, const Row& row) {

@@ -1,6 +1,7 @@
 #include "Options.h"
 
-#include <charconv>
+#include "Decimal.h"
+
 #include <iostream>
 #include <map>
 #include <string_view>
@@ -11,7 +12,8 @@ namespace {
 
 const char* const usage =
     "usage: kanshiro-demo-service --data DIR [--port N] [--write-settings FILE]\n"
-    "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n";
+    "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n"
+    "                             [--frame-rate 1..30]\n";
 
 const std::map<std::string_view, bool Options::*> flags = {
     {"--test-hooks", &Options::testHooks},
@@ -23,15 +25,6 @@ const std::map<std::string_view, std::filesystem::path Options::*> paths = {
     {"--write-settings", &Options::settingsFile},
     {"--accounts", &Options::accountsFile},
 };
-
-std::optional<int> portNumber(std::string_view text) {
-    int port = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-    if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535) {
-        return std::nullopt;
-    }
-    return port;
-}
 
 std::nullopt_t invalid(const std::string& reason) {
     std::cerr << "kanshiro-demo-service: " << reason << '\n' << usage;
@@ -58,8 +51,10 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         const std::string value = argv[++i];
         if (const auto path = paths.find(name); path != paths.end()) {
             options.*path->second = value;
-        } else if (const auto port = portNumber(value); name == "--port" && port) {
+        } else if (const auto port = decimalValue(value, 0, 65535); name == "--port" && port) {
             options.port = *port;
+        } else if (const auto rate = decimalValue(value, 1, 30); name == "--frame-rate" && rate) {
+            options.frameRate = *rate;
         } else {
             return invalid("unknown option or bad value: " + name + " " + value);
         }

@@ -16,6 +16,7 @@ struct Options {
     std::filesystem::path ftpServerScript;
     bool testHooks = false;
     bool noFtp = false;
+    int frameRate = 10; // frames a second of the cameras' streams
 };
 
 // Reads the arguments; the data files default to the ones beside the executable. Nothing when

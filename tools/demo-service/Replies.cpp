@@ -18,6 +18,9 @@ std::string contentTypeFor(std::string_view name) {
     if (name.ends_with(".pdf")) {
         return "application/pdf";
     }
+    if (name.ends_with(".jpg")) {
+        return "image/jpeg";
+    }
     return "application/octet-stream";
 }
 

@@ -25,7 +25,8 @@ std::string RequestLog::text() const {
     std::string text;
     for (const auto& request : requests_) {
         text += request.method + '\t' + request.path + '\t' + request.rawQuery + '\t' +
-                request.time + '\n';
+                request.time + '\t' + request.camera + '\t' + request.account + '\t' +
+                request.grant + '\n';
     }
     return text;
 }

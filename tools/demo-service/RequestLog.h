@@ -6,12 +6,17 @@
 
 namespace demo {
 
-// What a request looked like on the wire: path and query exactly as sent, not decoded.
+// What a request looked like on the wire: path and query exactly as sent, not decoded. Requests
+// to a camera also name the camera, the user name sent (never the password) and how the camera
+// took the account: "none" (no account sent), "refused", "camera" or "admin".
 struct RecordedRequest {
     std::string method;
     std::string path;
     std::string rawQuery;
     std::string time;
+    std::string camera = {};
+    std::string account = {};
+    std::string grant = {};
 };
 
 // The record of the last requests the service received, for tests to check what the client sent.
@@ -20,7 +25,7 @@ class RequestLog {
 public:
     void add(RecordedRequest request);
     void clear();
-    // One request a line: METHOD TAB PATH TAB RAWQUERY TAB TIME.
+    // One request a line: METHOD TAB PATH TAB RAWQUERY TAB TIME TAB CAMERA TAB ACCOUNT TAB GRANT.
     std::string text() const;
 
 private:

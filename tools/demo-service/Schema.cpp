@@ -32,6 +32,9 @@ CREATE TABLE IF NOT EXISTS presets (
 CREATE TABLE IF NOT EXISTS selections (
     cid TEXT NOT NULL, userid TEXT NOT NULL, page INTEGER NOT NULL, pos INTEGER NOT NULL,
     camid TEXT NOT NULL, PRIMARY KEY (cid, userid, page, pos));
+CREATE TABLE IF NOT EXISTS camera_devices (
+    cid TEXT NOT NULL, camid TEXT NOT NULL, audio_output INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (cid, camid));
 CREATE TABLE IF NOT EXISTS logouts (
     id INTEGER PRIMARY KEY, cid TEXT NOT NULL, userid TEXT NOT NULL, time TEXT NOT NULL);
 )sql");

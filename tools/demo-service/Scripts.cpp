@@ -76,6 +76,9 @@ std::string Scripts::run(const std::string& name, const ScriptParams& params) {
             return (this->*handler)(params);
         }
     }
+    if (const auto added = added_.find(name); added != added_.end()) {
+        return added->second(params);
+    }
     return std::string(unknownScript);
 }
 
@@ -88,6 +91,10 @@ std::optional<std::string> Scripts::storedPassword(const std::string& cid,
         return std::nullopt;
     }
     return rows[0][0];
+}
+
+void Scripts::add(const std::string& name, Handler handler) {
+    added_[name] = std::move(handler);
 }
 
 bool Scripts::passwordMatches(const std::string& cid, const std::string& userid,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,12 +18,17 @@ using ScriptParams = std::multimap<std::string, std::string>;
 // too long or holds a control character is refused before any script sees it.
 class Scripts {
 public:
+    // A script: its UTF-8 reply to the query values.
+    using Handler = std::function<std::string(const ScriptParams&)>;
+
     // Login documents are written below xmlDir, one folder per company; the login also makes the
     // company's folder below uploadDir, where the FTP account may store layout files.
     Scripts(Database& db, std::filesystem::path xmlDir, std::filesystem::path uploadDir);
 
     // The UTF-8 reply of the script with this name (without ".php").
     std::string run(const std::string& name, const ScriptParams& params);
+    // Adds a script written elsewhere in the service; only before requests arrive.
+    void add(const std::string& name, Handler handler);
 
 private:
     std::string login(const ScriptParams& params);
@@ -36,6 +42,7 @@ private:
     Database& db_;
     std::filesystem::path xmlDir_;
     std::filesystem::path uploadDir_;
+    std::map<std::string, Handler, std::less<>> added_;
 };
 
 } // namespace demo

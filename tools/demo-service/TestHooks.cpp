@@ -55,13 +55,15 @@ void TestHooks::setFault(const httplib::Request& req, httplib::Response& res) {
     const auto raw = number(req, "raw", 0, 0, 1);
     const auto dripMs = number(req, "drip_ms", 0, 0, 60000);
     const auto endless = number(req, "endless", 0, 0, 1);
-    if (!path.starts_with('/') || !status || !delayMs || !cut || !raw || !dripMs || !endless) {
+    const auto stallAfter = number(req, "stall_after", -1, -1, 1000000);
+    if (!path.starts_with('/') || !status || !delayMs || !cut || !raw || !dripMs || !endless ||
+        !stallAfter) {
         res.status = 400;
         res.set_content("bad fault", plainText);
         return;
     }
     faults_.set(path, {req.get_param_value("body"), *status, *delayMs, *cut == 1, *raw == 1,
-                       *dripMs, *endless == 1});
+                       *dripMs, *endless == 1, *stallAfter});
     res.set_content("OK", plainText);
 }
 

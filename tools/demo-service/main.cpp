@@ -1,6 +1,9 @@
 #include "Accounts.h"
+#include "CameraFleet.h"
+#include "CameraScripts.h"
 #include "DataFolder.h"
 #include "Database.h"
+#include "FileIo.h"
 #include "FtpServer.h"
 #include "HttpService.h"
 #include "Options.h"
@@ -8,6 +11,7 @@
 #include "SignalWatcher.h"
 #include "StopSignal.h"
 
+#include <QGuiApplication>
 #include <csignal>
 #include <iostream>
 #include <optional>
@@ -17,7 +21,7 @@ namespace {
 // Where the client's settings point when the service runs no FTP server: the standard port.
 constexpr int absentFtpPort = 21;
 
-void run(const demo::Options& options) {
+void run(const demo::Options& options, char* program) {
     const demo::DataFolder folder(options.dataDir);
     const demo::Accounts accounts = demo::readAccounts(options.accountsFile);
     // Started before the database and the web server exist, so the child holds none of them.
@@ -28,12 +32,21 @@ void run(const demo::Options& options) {
     const auto db = demo::openDatabase(folder, options.seedFile);
     demo::StopSignal stopSignal;
     demo::HttpService http(folder, *db, options.testHooks, stopSignal);
+    // The cameras draw their pictures with Qt's painter and fonts, which need an application
+    // object; nothing is ever shown, so the platform is the offscreen one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    const QGuiApplication pictures(qtArgc, &program);
     const int port = http.bind(options.port);
+    demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http);
+    demo::addCameraScripts(http, *db, cameras, folder.snapDir());
+    demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
         demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,
                                 accounts);
     }
     const demo::SignalWatcher watcher([&http] { http.stop(); });
+    cameras.start();
     std::cout << "ready http://127.0.0.1:" << port << "/" << std::endl;
     http.listen();
 }
@@ -48,7 +61,7 @@ int main(int argc, char** argv) {
     // A client that goes away mid-reply must not end the service.
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        run(*options);
+        run(*options, argv[0]);
     } catch (const std::exception& e) {
         std::cerr << "kanshiro-demo-service: " << e.what() << std::endl;
         return 1;
