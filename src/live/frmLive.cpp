@@ -234,14 +234,16 @@ void frmLive::switchScreen(screens::Name target, qint16* blockToReset) {
     if (RefuseCommand()) {
         return;
     }
-    QScopedValueRollback switching(gScreenSwitching, true);
-    QuitBrowsers(this, 1);
-    if (blockToReset) {
-        *blockToReset = 0;
+    bool switched = false;
+    {
+        const QScopedValueRollback switching(gScreenSwitching, true);
+        QuitBrowsers(this, 1);
+        if (blockToReset) {
+            *blockToReset = 0;
+        }
+        switched = screens::switchTo(target, this) != nullptr;
     }
-    if (!screens::switchTo(target, this)) {
-        switching.commit();
-        gScreenSwitching = false;
+    if (!switched) {
         ShowCurrentCamera(); // the screen stays: its viewer comes back
     }
 }
