@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything, starts the demo service and opens the client on its login screen.
+# Builds the client and the demo service, installs the client into build/demo/root as a package
+# would, starts the demo service (which writes the installation's master settings copy) and opens
+# the client on its login screen.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
@@ -11,9 +13,10 @@ demo_user="admin1"
 demo_password="1234"
 
 data_dir="build/demo/data"        # the service's database and files, kept between runs
-program_dir="build/demo/program"  # the client's program folder: settings, logo, xml, html
+root_dir="build/demo/root"        # the client as installed: usr/bin, usr/share, etc
+program_dir="build/demo/program"  # the client's program folder: settings, xml, html
 mkdir -p "$data_dir" "$program_dir"
-cp build/src/app/logo.jpg "$program_dir/logo.jpg"
+DESTDIR="$PWD/$root_dir" cmake --install build --component client >/dev/null
 
 pids=()
 cleanup() {
@@ -27,7 +30,7 @@ trap cleanup EXIT
 # The service writes the master settings copy pointing at itself, then says it is ready.
 service_log="build/demo/service.log"
 build/tools/demo-service/kanshiro-demo-service --data "$data_dir" --port 0 \
-    --write-settings "$program_dir/Inet.iniorg" >"$service_log" 2>&1 &
+    --write-settings "$root_dir/etc/kanshiro/Inet.iniorg" >"$service_log" 2>&1 &
 pids+=("$!")
 for _ in $(seq 1 300); do
     if grep -q '^ready ' "$service_log"; then
@@ -50,8 +53,8 @@ fi
 echo "Demo login: company ID $demo_company (already filled in), user ID $demo_user, password $demo_password"
 export KANSHIRO_PROGRAM_DIR="$program_dir"
 if [ -n "${DISPLAY:-}" ]; then
-    build/src/app/kanshiro
+    "$root_dir/usr/bin/kanshiro"
 else
     echo "No display: the client runs on a virtual one (Xvfb)."
-    xvfb-run -a -s "-screen 0 1280x1024x24" build/src/app/kanshiro
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$root_dir/usr/bin/kanshiro"
 fi

@@ -36,7 +36,7 @@ QString iniPath() {
 }
 
 QString masterIniPath() {
-    return iniPath() + QStringLiteral("org");
+    return program::masterSettingsPath();
 }
 
 QString xmlDir() {

@@ -29,7 +29,8 @@ extern QString gPassword;
 
 inline const QString kIniSection = QStringLiteral("SYSTEM");
 
-// "Inet.ini" in the program folder, and its master copy "Inet.ini" + "org".
+// "Inet.ini" in the program folder, and its master copy "Inet.ini" + "org" (in the program
+// folder, or the installation's).
 QString iniPath();
 QString masterIniPath();
 // The program's "xml" and "html" folders.

@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 std::optional<ErrorInfo> LoadLogo(QLabel* logoImage) {
-    const QString path = program::programPath(QStringLiteral("logo.jpg"));
+    const QString path = program::shippedFilePath(QStringLiteral("logo.jpg"));
     if (!QFile::exists(path)) {
         return ErrorInfo{53, QStringLiteral("ファイルが見つかりません。: ") + path};
     }

@@ -5,5 +5,6 @@
 #include <QLabel>
 #include <optional>
 
-// Shows "logo.jpg" of the program folder in the label; the error when it cannot be read.
+// Shows the shipped "logo.jpg" (program folder or installation) in the label; the error when
+// it cannot be read.
 std::optional<ErrorInfo> LoadLogo(QLabel* logoImage);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <cstdio>
@@ -17,18 +18,59 @@ std::function<void()>& endHook() {
     return hook;
 }
 
+// An installation puts the executable in PREFIX/bin, shipped files in PREFIX/share/kanshiro
+// and the master settings copy in PREFIX/etc/kanshiro, or in /etc/kanshiro beside PREFIX /usr
+// (also below an unpacked package's root). The installation is the one whose master copy exists.
+QString installedEtcDir() {
+    const QDir prefix(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    for (const QString& etc : {QStringLiteral("../etc/kanshiro"), QStringLiteral("etc/kanshiro")}) {
+        if (QFileInfo::exists(prefix.filePath(etc + QStringLiteral("/Inet.iniorg")))) {
+            return QDir::cleanPath(prefix.filePath(etc));
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+QString chooseProgramDir(const FolderFacts& facts) {
+    if (!facts.override.isEmpty()) {
+        return QDir(facts.override).absolutePath();
+    }
+    if (facts.executableDirWritable && !facts.installed) {
+        return facts.executableDir;
+    }
+    return QDir(facts.userDataDir).filePath(QStringLiteral("kanshiro"));
+}
 
 Version version() {
     return {KANSHIRO_VERSION_MAJOR, KANSHIRO_VERSION_MINOR, KANSHIRO_VERSION_REVISION};
 }
 
 QString programDir() {
-    const QString overridden = qEnvironmentVariable("KANSHIRO_PROGRAM_DIR");
-    if (!overridden.isEmpty()) {
-        return QDir(overridden).absolutePath();
+    const QString executableDir = QCoreApplication::applicationDirPath();
+    const QString chosen = chooseProgramDir(
+        {qEnvironmentVariable("KANSHIRO_PROGRAM_DIR"), executableDir,
+         QFileInfo(executableDir).isWritable(), !installedEtcDir().isEmpty(),
+         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)});
+    if (chosen != executableDir) {
+        QDir().mkpath(chosen);
     }
-    return QCoreApplication::applicationDirPath();
+    return chosen;
+}
+
+QString masterSettingsPath() {
+    const QString etc = installedEtcDir();
+    return etc.isEmpty() ? programPath(QStringLiteral("Inet.iniorg"))
+                         : QDir(etc).filePath(QStringLiteral("Inet.iniorg"));
+}
+
+QString shippedFilePath(const QString& name) {
+    if (installedEtcDir().isEmpty()) {
+        return programPath(name);
+    }
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kanshiro"))
+        .filePath(name);
 }
 
 QString programPath(const QString& name) {
