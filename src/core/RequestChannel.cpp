@@ -70,7 +70,8 @@ bool RefuseWhileBusy() {
 
 ReplyVerdict JudgeReply(const QString& reply) {
     const QString trimmed = trimSpaces(reply);
-    if (reply.contains(QLatin1String("OK")) && !trimmed.startsWith(QLatin1String("NO"))) {
+    // Any white space before the "NO" of a refusal counts as nothing, line breaks included.
+    if (reply.contains(QLatin1String("OK")) && !reply.trimmed().startsWith(QLatin1String("NO"))) {
         return {true, {}};
     }
     const qsizetype no = trimmed.indexOf(QLatin1String("NO"));

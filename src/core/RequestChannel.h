@@ -24,7 +24,7 @@ struct ReplyVerdict {
     bool success;
     QString message; // what a refusal shows
 };
-// Success when the reply contains "OK", unless its trimmed text begins with "NO" (a refusal
+// Success when the reply contains "OK", unless it begins with "NO" after white space (a refusal
 // whose reason happens to contain "OK"). A refusal shows the text after the first "NO", or
 // the trimmed text from its second character on when there is no "NO".
 ReplyVerdict JudgeReply(const QString& reply);

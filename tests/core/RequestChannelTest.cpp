@@ -49,6 +49,7 @@ TEST_F(RequestChannelTest, ReplyRule) {
         {"ERR", false, "RR"},          // no NO: from the second character on
         {"  NOパスワードが違います。  ", false, "パスワードが違います。"}, // blanks around go
         {"NO受付終了\r\n", false, "受付終了\r\n"}, // line breaks are the server's text
+        {"\r\n\tNO在庫OK", false, "在庫OK"},       // any white space before NO, and still a refusal
         {"", false, ""},
     };
     for (const auto& c : cases) {
