@@ -33,8 +33,9 @@ BlockGridScreen::BlockGridScreen(const char* name, int n) : GridScreen(name, n, 
                                  " border-radius: 4px; color: #1f3d66;"));
     }
     const std::pair<QLabel*, const char*> pictures[] = {
-        {imgCamSel, "imgCamSel"},   {imgCamSelOn, "imgCamSelOn"},   {cmdRecResv, "cmdRecResv"},
-        {cmdRecResvOn, "cmdRecResvOn"}, {cmdRecLook, "cmdRecLook"}, {cmdRecLookOn, "cmdRecLookOn"},
+        {imgCamSel, "imgCamSel"},   {imgCamSelOn, "imgCamSelOn"},
+        {cmdRecResv, "cmdRecResv"}, {cmdRecResvOn, "cmdRecResvOn"},
+        {cmdRecLook, "cmdRecLook"}, {cmdRecLookOn, "cmdRecLookOn"},
         {imgEnd, "imgEnd"},         {imgEndOn, "imgEndOn"},
     };
     for (const auto& [control, file] : pictures) {

@@ -35,7 +35,7 @@ QSet<QString> AnsweringAddresses(const QStringList& localAddrs) {
 
 QString SuffixAmong(const QSet<QString>& answering, const QString& localAddr) {
     return !localAddr.isEmpty() && answering.contains(localAddr) ? QStringLiteral("L")
-                                                                  : QStringLiteral("G");
+                                                                 : QStringLiteral("G");
 }
 
 QString HostOfSuffix(const QString& suffix, const QString& localAddr, const QString& globalAddr) {

@@ -79,7 +79,8 @@ void FillCameraGrid(int n, QWidget* form) {
             placeholder->show();
         }
         const int p = n * block + t + 1;
-        setTitle(form, t, p > kPositions ? QString() : PositionMark(p) + QStringLiteral("カメラ未選択"));
+        setTitle(form, t,
+                 p > kPositions ? QString() : PositionMark(p) + QStringLiteral("カメラ未選択"));
     }
 
     QList<int> cameraOf(n, -1);

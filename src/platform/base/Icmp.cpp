@@ -125,8 +125,8 @@ void readReply(Probe& probe) {
     const ssize_t received = ::recv(probe.socket.fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
     if (received < 0 && errno != EINTR && errno != EAGAIN) {
         probe.status = statusOf(errno);
-    } else if (received > 0 && isReply(QByteArray(buffer.data(), qsizetype(received)),
-                                       probe.socket, probe.request)) {
+    } else if (received > 0 && isReply(QByteArray(buffer.data(), qsizetype(received)), probe.socket,
+                                       probe.request)) {
         probe.status = kSuccess;
     }
 }
