@@ -10,14 +10,6 @@
 #include <QDate>
 #include <QScopedValueRollback>
 
-namespace {
-
-QPixmap picture(const char* name) {
-    return QPixmap(QStringLiteral(":/live/") + QLatin1String(name) + QStringLiteral(".svg"));
-}
-
-} // namespace
-
 BlockGridScreen::BlockGridScreen(const char* name, int n) : GridScreen(name, n, 14) {
     lblDate->setStyleSheet(QStringLiteral("color: white;"));
     picCamCntl->setFrameShape(QFrame::StyledPanel);
@@ -39,7 +31,7 @@ BlockGridScreen::BlockGridScreen(const char* name, int n) : GridScreen(name, n, 
         {imgEnd, "imgEnd"},         {imgEndOn, "imgEndOn"},
     };
     for (const auto& [control, file] : pictures) {
-        control->setPixmap(picture(file));
+        control->setPixmap(picture(QLatin1String(file)));
     }
     cmdRecResvOn->hide();
     cmdRecLookOn->hide();

@@ -13,14 +13,6 @@
 #include <QApplication>
 #include <QScopedValueRollback>
 
-namespace {
-
-QPixmap picture(const QString& name) {
-    return QPixmap(QStringLiteral(":/live/") + name + QStringLiteral(".svg"));
-}
-
-} // namespace
-
 GridScreen::GridScreen(const char* name, int n, int pageTop)
     : QWidget(nullptr), m_n(n), m_pageTop(pageTop) {
     setObjectName(QLatin1String(name));
@@ -35,6 +27,10 @@ GridScreen::GridScreen(const char* name, int n, int pageTop)
         imgNoPage[page]->setPixmap(picture(QStringLiteral("imgNoPage_%1").arg(page)));
         connect(imgPage[page], &Label::clicked, this, [this, page] { imgPage_Click(page); });
     }
+}
+
+QPixmap GridScreen::picture(const QString& name) {
+    return QPixmap(QStringLiteral(":/live/") + name + QStringLiteral(".svg"));
 }
 
 // The tiles' new-window receivers are children of the screen and go with it.

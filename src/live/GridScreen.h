@@ -65,6 +65,9 @@ protected:
     // Logs out (the user is asked first); the tiles stay when the user stays.
     void logout(QLabel* pressedLook);
 
+    // A picture of the live screens by name.
+    static QPixmap picture(const QString& name);
+
     const int m_n;
 
 private:
