@@ -14,7 +14,7 @@
 #include <QScopedValueRollback>
 
 GridScreen::GridScreen(const char* name, int n, int pageTop)
-    : QWidget(nullptr), m_n(n), m_pageTop(pageTop) {
+    : QWidget(nullptr), m_pageTop(pageTop), m_n(n) {
     setObjectName(QLatin1String(name));
     setWindowTitle(QStringLiteral("Kanshiro Monitaring"));
     setFixedSize(1024, 768);

@@ -22,6 +22,11 @@ public:
 
     ~GridScreen() override;
 
+private:
+    // Before the controls: the page buttons are placed by it.
+    const int m_pageTop;
+
+public:
     // Pictures go from back to front in the order declared.
     KIT_CONTROL(QLabel, LIVEBASEorg, kit::Twips({0, 0, 15360, 11520}));
     KIT_CONTROL_ARRAY(QLabel, imgNoPage, kPages, ([this](int p) { return pageButton(p); }));
@@ -75,6 +80,5 @@ private:
     bool refuseSwitch();
     void finishSwitch(screens::Name target);
 
-    const int m_pageTop;
     Tiles m_tiles{};
 };
