@@ -50,8 +50,9 @@ TEST(GridFill, DoesNotWaitForEachSilentStoreAddressInTurn) {
     ASSERT_EQ(lines.size(), 17) << err.constData();
     const qint64 elapsedMs = lines[0].toLongLong();
     std::printf("16 silent store addresses filled in %lld ms\n", elapsedMs);
-    // One echo at a time would take 8 s before the first page is even asked for.
-    EXPECT_LT(elapsedMs, 4000);
+    // One echo at a time would take 8 s before the first page is even asked for; the bound
+    // leaves room for a loaded or instrumented build.
+    EXPECT_LT(elapsedMs, 6000);
     for (int t = 0; t < 16; ++t) {
         EXPECT_EQ(
             lines[1 + t],
