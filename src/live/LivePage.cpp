@@ -79,9 +79,17 @@ void ShowCameraPage(int index, BrowserView* browser, QWidget* form) {
         }
         showSound(form, camera);
     }
-    const QString suffix = SiteSuffix(camera.SELCAMURL, camera.SELCAMGURL);
+    ShowCameraPage(index, browser, form, SiteSuffix(camera.SELCAMURL, camera.SELCAMGURL));
+}
+
+void ShowCameraPage(int index, BrowserView* browser, QWidget* form, const QString& suffix) {
+    if (index < 0 || index >= gSelTable.size()) {
+        return;
+    }
+    const SelEntry& camera = gSelTable[index];
     answerFor(browser, camera, HostOfSuffix(suffix, camera.SELCAMURL, camera.SELCAMGURL));
-    browser->navigate(QUrl(service::livePageUrl(camera.SELCAMID, kind, suffix)));
+    browser->navigate(
+        QUrl(service::livePageUrl(camera.SELCAMID, PageKindOf(form->objectName()), suffix)));
     browser->show();
 }
 

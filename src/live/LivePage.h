@@ -18,6 +18,9 @@ extern bool gCamCmdBusy;
 // its sound view and shows the sound page when the camera's audio output is on. The view
 // answers the camera's challenge with the camera's account. Returns at once; the caller waits.
 void ShowCameraPage(int index, BrowserView* browser, QWidget* form);
+// The same with the site suffix ("L" or "G") already decided, as the multi views decide it for
+// all their tiles at once.
+void ShowCameraPage(int index, BrowserView* browser, QWidget* form, const QString& suffix);
 // Sends command to camera index with the administrator account; the reply in reply. A failed
 // request shows "カメラコントロール失敗". Does nothing while gCamCmdBusy is set.
 void SendCameraQuery(HttpTransfer& inet, const QString& command, int index, QString& reply);

@@ -8,6 +8,7 @@ namespace {
 
 constexpr qint32 kNotAnAddress = -1;
 constexpr std::chrono::milliseconds kEchoTimeout{500};
+const QByteArray kPayload = QByteArrayLiteral("ECHO ME!");
 
 void warnNoIcmpOnce() {
     static std::once_flag warned;
@@ -26,15 +27,28 @@ bool SocketsStartup() {
 void SocketsCleanup() {}
 
 qint32 Ping(const QString& address) {
-    const std::optional<quint32> ipv4 = icmp::parseIpv4(address);
-    if (!ipv4) {
-        return kNotAnAddress;
+    return PingAll({address}).constFirst();
+}
+
+QList<qint32> PingAll(const QStringList& addresses) {
+    QList<qint32> statuses(addresses.size(), kNotAnAddress);
+    QList<quint32> targets;
+    QList<qsizetype> targetOf; // which address each echo is for
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        if (const std::optional<quint32> ipv4 = icmp::parseIpv4(addresses[i])) {
+            targets.append(*ipv4);
+            targetOf.append(i);
+        }
     }
-    const std::optional<qint32> status =
-        icmp::echo(*ipv4, QByteArrayLiteral("ECHO ME!"), kEchoTimeout);
-    if (!status) {
+    if (targets.isEmpty()) {
+        return statuses;
+    }
+    const std::optional<QList<qint32>> echoed = icmp::echoAll(targets, kPayload, kEchoTimeout);
+    if (!echoed) {
         warnNoIcmpOnce();
-        return icmp::kSuccess;
     }
-    return *status;
+    for (qsizetype k = 0; k < targetOf.size(); ++k) {
+        statuses[targetOf[k]] = echoed ? echoed->at(k) : icmp::kSuccess;
+    }
+    return statuses;
 }

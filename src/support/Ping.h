@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // Reachability test of an IPv4 address by one ICMP echo: tells whether a camera's store answers
@@ -19,3 +21,7 @@ void SocketsCleanup();
 // result is 0, so every address counts as reachable, and a warning goes to standard error
 // once. Every call sends a new echo.
 qint32 Ping(const QString& address);
+// Ping of each address, all echoes sent at once and awaited together: at most 500 ms in all,
+// whatever the number of addresses. The statuses come in the order of addresses, each as Ping
+// gives it.
+QList<qint32> PingAll(const QStringList& addresses);

@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
     Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef KANSHIRO_TEST_WIDGETS
-    testsupport::addProgramStateReset([] { screens::clearRequested(); });
+    testsupport::addProgramStateReset([] {
+        screens::clearRequested();
+        screens::unregisterAll();
+    });
 #endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
     return RUN_ALL_TESTS();

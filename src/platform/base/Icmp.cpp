@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace icmp {
 
@@ -85,31 +86,85 @@ qint32 statusOf(int error) {
     }
 }
 
-qint32 awaitReply(const Socket& socket, const QByteArray& request,
-                  steady_clock::time_point deadline) {
+// One echo under way: its socket, the request it sent and, once it ended, its status.
+struct Probe {
+    Socket socket;
+    QByteArray request;
+    std::optional<qint32> status;
+};
+
+// Sends one echo request to address through a new socket. The probe has no socket when none
+// can be opened, and a status at once when the request cannot be sent.
+Probe sendRequest(quint32 address, const QByteArray& payload) {
+    Probe probe;
+    probe.socket = openSocket();
+    if (probe.socket.fd < 0) {
+        return probe;
+    }
+    // A new sequence per request, so a late reply to an earlier echo is not taken for this one.
+    static std::atomic<quint16> lastSequence{0};
+    probe.request = echoRequest(quint16(::getpid()), ++lastSequence, payload);
+
+    // Connected, the socket takes packets from this address only and reports an ICMP error
+    // about our request (no route, host unreachable) as the error of a later call.
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_addr.s_addr = htonl(address);
+    if (::connect(probe.socket.fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0 ||
+        ::send(probe.socket.fd, probe.request.constData(), size_t(probe.request.size()), 0) < 0) {
+        probe.status = statusOf(errno);
+    }
+    return probe;
+}
+
+// Reads what arrived on the probe's socket; gives it its status when that was its reply or an
+// error.
+void readReply(Probe& probe) {
     // Room for the longest IP header and our reply; longer packets are not ours anyway.
     std::array<char, 512> buffer{};
+    const ssize_t received = ::recv(probe.socket.fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    if (received < 0 && errno != EINTR && errno != EAGAIN) {
+        probe.status = statusOf(errno);
+    } else if (received > 0 && isReply(QByteArray(buffer.data(), qsizetype(received)), probe.socket,
+                                       probe.request)) {
+        probe.status = kSuccess;
+    }
+}
+
+// Waits until every probe has its status or the deadline passes; those still waiting then have
+// timed out.
+void awaitReplies(std::vector<Probe>& probes, steady_clock::time_point deadline) {
     for (;;) {
+        std::vector<pollfd> waiting;
+        std::vector<Probe*> owners;
+        for (Probe& probe : probes) {
+            if (!probe.status) {
+                waiting.push_back({probe.socket.fd, POLLIN, 0});
+                owners.push_back(&probe);
+            }
+        }
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
-        if (left.count() <= 0) {
-            return kTimedOut;
+        if (waiting.empty() || left.count() <= 0) {
+            break;
         }
-        pollfd ready{socket.fd, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, int(left.count()));
+        const int polled = ::poll(waiting.data(), waiting.size(), int(left.count()));
         if (polled < 0 && errno != EINTR) {
-            return statusOf(errno);
+            const qint32 failed = statusOf(errno);
+            for (Probe* owner : owners) {
+                owner->status = failed;
+            }
+            break;
         }
-        if (polled <= 0) {
-            continue;
+        for (std::size_t i = 0; polled > 0 && i < waiting.size(); ++i) {
+            if (waiting[i].revents != 0) {
+                readReply(*owners[i]);
+            }
         }
-        const ssize_t received = ::recv(socket.fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-        if (received < 0 && errno != EINTR && errno != EAGAIN) {
-            return statusOf(errno);
-        }
-        if (received > 0 &&
-            isReply(QByteArray(buffer.data(), qsizetype(received)), socket, request)) {
-            return kSuccess;
+    }
+    for (Probe& probe : probes) {
+        if (!probe.status) {
+            probe.status = kTimedOut;
         }
     }
 }
@@ -128,27 +183,37 @@ std::optional<quint32> parseIpv4(const QString& text) {
 
 std::optional<qint32> echo(quint32 address, const QByteArray& payload,
                            std::chrono::milliseconds timeout) {
-    const auto deadline = steady_clock::now() + timeout;
-    const Socket socket = openSocket();
-    if (socket.fd < 0) {
+    const std::optional<QList<qint32>> statuses = echoAll({address}, payload, timeout);
+    if (!statuses) {
         return std::nullopt;
     }
-    const auto closeSocket = qScopeGuard([&socket] { ::close(socket.fd); });
+    return statuses->constFirst();
+}
 
-    // A new sequence per request, so a late reply to an earlier echo is not taken for this one.
-    static std::atomic<quint16> lastSequence{0};
-    const QByteArray request = echoRequest(quint16(::getpid()), ++lastSequence, payload);
-
-    // Connected, the socket takes packets from this address only and reports an ICMP error
-    // about our request (no route, host unreachable) as the error of a later call.
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_addr.s_addr = htonl(address);
-    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0 ||
-        ::send(socket.fd, request.constData(), size_t(request.size()), 0) < 0) {
-        return statusOf(errno);
+std::optional<QList<qint32>> echoAll(const QList<quint32>& addresses, const QByteArray& payload,
+                                     std::chrono::milliseconds timeout) {
+    const auto deadline = steady_clock::now() + timeout;
+    std::vector<Probe> probes;
+    probes.reserve(size_t(addresses.size()));
+    const auto closeSockets = qScopeGuard([&probes] {
+        for (const Probe& probe : probes) {
+            if (probe.socket.fd >= 0) {
+                ::close(probe.socket.fd);
+            }
+        }
+    });
+    for (const quint32 address : addresses) {
+        probes.push_back(sendRequest(address, payload));
+        if (probes.back().socket.fd < 0) {
+            return std::nullopt;
+        }
     }
-    return awaitReply(socket, request, deadline);
+    awaitReplies(probes, deadline);
+    QList<qint32> statuses;
+    for (const Probe& probe : probes) {
+        statuses.append(*probe.status);
+    }
+    return statuses;
 }
 
 } // namespace icmp

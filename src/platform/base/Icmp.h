@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
@@ -26,5 +27,10 @@ std::optional<quint32> parseIpv4(const QString& text);
 // unprivileged datagram socket nor a raw socket (which needs CAP_NET_RAW).
 std::optional<qint32> echo(quint32 address, const QByteArray& payload,
                            std::chrono::milliseconds timeout);
+// The same for several addresses at once: every request goes out first, then all replies are
+// awaited together until timeout, so the whole exchange takes at most timeout. The statuses come
+// in the order of addresses.
+std::optional<QList<qint32>> echoAll(const QList<quint32>& addresses, const QByteArray& payload,
+                                     std::chrono::milliseconds timeout);
 
 } // namespace icmp

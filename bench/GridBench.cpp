@@ -1,0 +1,205 @@
+// The 16-camera screen against the single view: time to the first frames, the memory of the
+// client with all its browser engine processes while 16 tiles stream, and that memory after 50
+// round trips between the two screens against after one.
+#include "DemoService.h"
+#include "account/CameraLists.h"
+#include "account/SessionModel.h"
+#include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
+#include "core/Settings.h"
+#include "core/ViewState.h"
+#include "live/Registration.h"
+#include "platform/base/HttpTransfer.h"
+#include "platform/browser/BrowserView.h"
+#include "screenkit/Screens.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint16 kFullPage = 2;
+
+struct Memory {
+    int processes = 0;
+    double rssMb = 0;
+    double pssMb = 0;
+};
+
+QByteArray readProc(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A figure ("Rss", "Pss") of /proc/PID/smaps_rollup, in MB.
+double rollupMb(qint64 pid, const QByteArray& name) {
+    for (const QByteArray& line :
+         readProc(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n')) {
+        if (line.startsWith(name + ':')) {
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+qint64 parentOf(qint64 pid) {
+    const QByteArray stat = readProc(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    return end < 0 ? -1 : stat.mid(end + 2).split(' ').value(1).toLongLong();
+}
+
+// This process and every process below it (the engine's), counted once each.
+Memory clientMemory() {
+    QList<qint64> family = {::getpid()};
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const QString& entry : entries) {
+            bool isPid = false;
+            const qint64 pid = entry.toLongLong(&isPid);
+            if (isPid && !family.contains(pid) && family.contains(parentOf(pid))) {
+                family.append(pid);
+                grew = true;
+            }
+        }
+    }
+    Memory memory;
+    for (const qint64 pid : family) {
+        ++memory.processes;
+        memory.rssMb += rollupMb(pid, "Rss");
+        memory.pssMb += rollupMb(pid, "Pss");
+    }
+    return memory;
+}
+
+void printMemory(const char* label, const Memory& memory) {
+    std::printf("%-34s %2d processes  RSS %7.1f MB  PSS %7.1f MB\n", label, memory.processes,
+                memory.rssMb, memory.pssMb);
+}
+
+// Lets deleted screens go and the tiles stream for a while.
+void settle(int ms) {
+    QTest::qWait(ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool allTilesComplete(const QWidget* grid) {
+    for (int t = 0; t < 16; ++t) {
+        const auto* view = grid->findChild<BrowserView*>(QStringLiteral("ie_%1").arg(t));
+        if (!view || view->readyState() != QLatin1String("complete")) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Pictures of the three screens on the full page, the 16-camera one as it streams now.
+void saveShots(const QString& folder, QWidget* grid16) {
+    grid16->grab().save(QDir(folder).filePath(QStringLiteral("live16.png")));
+    for (const screens::Name name : {screens::name::frmLive4, screens::name::frmLive9}) {
+        std::unique_ptr<QWidget> grid(screens::switchTo(name, nullptr));
+        settle(3000);
+        grid->grab().save(QDir(folder).filePath(name.toString().mid(3).toLower() + ".png"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    BrowserView::prepareEngine();
+    QApplication app(argc, argv);
+    // --shots DIR: also saves a picture of each multi-camera screen there.
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
+    const QString shots = shotsAt > 0 ? args.value(shotsAt + 1) : QString();
+    testsupport::DemoService demo({"--no-ftp"});
+    if (!demo.isReady()) {
+        return 1;
+    }
+    // The service's own settings: its addresses and the cameras' administrator account.
+    const QString settings = demo.settingsFile();
+    ReadIni(QStringLiteral("CAMADMINUSER"), QStringLiteral("SYSTEM"), settings, gCamAdminUser);
+    ReadIni(QStringLiteral("CAMADMINPASS"), QStringLiteral("SYSTEM"), settings, gCamAdminPassword);
+    gServerHome = demo.baseUrl();
+    gAppName = QStringLiteral("Kanshiro");
+    gCid = QStringLiteral("VQR1000000001");
+    gUserId = QStringLiteral("admin1");
+    gPassword = QStringLiteral("1234");
+    HttpTransfer inet;
+    if (!SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)) ||
+        !LoadLoginData(QStringLiteral("NO1"))) {
+        std::fprintf(stderr, "the demo login failed\n");
+        return 1;
+    }
+    BuildCameraLists();
+    registerLiveScreens();
+    gCurPage = kFullPage;
+
+    // The engine starts once, before anything is timed.
+    {
+        BrowserView warmUp;
+        warmUp.navigate(QUrl(QStringLiteral("about:blank")));
+        if (!QTest::qWaitFor([&] { return warmUp.readyState() == QLatin1String("complete"); },
+                             10000)) {
+            std::fprintf(stderr, "the browser engine did not start\n");
+            return 1;
+        }
+    }
+    settle(200);
+
+    // Each screen's load returns once its pages are complete: a live page completes with the
+    // first frame of its camera.
+    QElapsedTimer clock;
+    clock.start();
+    QWidget* single = screens::switchTo(screens::name::frmLive, nullptr);
+    const qint64 singleMs = clock.elapsed();
+    clock.restart();
+    QWidget* grid = screens::switchTo(screens::name::frmLive16, single);
+    const qint64 gridMs = clock.elapsed();
+    if (!grid || !allTilesComplete(grid)) {
+        std::fprintf(stderr, "not every tile of the 16-camera screen completed\n");
+        return 1;
+    }
+    std::printf("single view, first frame           %6lld ms\n", singleMs);
+    std::printf(
+        "16-camera screen, all 16 frames    %6lld ms  (%.2f x the single view, goal <= 2)\n",
+        gridMs, double(gridMs) / double(qMax<qint64>(singleMs, 1)));
+
+    settle(3000);
+    const Memory streaming = clientMemory();
+    printMemory("16 tiles streaming", streaming);
+    std::printf("%-34s goal PSS <= 400 MB: %s\n", "", streaming.pssMb <= 400 ? "met" : "NOT met");
+
+    Memory afterOne;
+    for (int trip = 1; trip <= 50; ++trip) {
+        single = screens::switchTo(screens::name::frmLive, grid);
+        grid = screens::switchTo(screens::name::frmLive16, single);
+        settle(300);
+        if (trip == 1) {
+            afterOne = clientMemory();
+            printMemory("after 1 round trip", afterOne);
+        } else if (trip % 10 == 0 && trip < 50) {
+            printMemory(qPrintable(QStringLiteral("after %1 round trips").arg(trip)),
+                        clientMemory());
+        }
+    }
+    settle(2000);
+    const Memory afterFifty = clientMemory();
+    printMemory("after 50 round trips", afterFifty);
+    std::printf("%-34s PSS %+.1f MB (%.2f x after 1)\n", "growth from 1 to 50 round trips",
+                afterFifty.pssMb - afterOne.pssMb, afterFifty.pssMb / qMax(afterOne.pssMb, 1.0));
+    if (!shots.isEmpty()) {
+        saveShots(shots, grid);
+    }
+    delete grid;
+    return 0;
+}

@@ -1,0 +1,364 @@
+#include "DemoServiceSuite.h"
+#include "ScreenDriver.h"
+#include "account/CameraLists.h"
+#include "account/SessionModel.h"
+#include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
+#include "core/Settings.h"
+#include "core/ViewState.h"
+#include "live/CameraAddress.h"
+#include "live/LiveLookups.h"
+#include "live/Registration.h"
+#include "platform/base/Dialogs.h"
+#include "platform/base/HttpTransfer.h"
+#include "platform/browser/BrowserView.h"
+#include "screenkit/ScreenNames.h"
+#include "screenkit/Screens.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::click;
+using testsupport::control;
+
+// Pages of the demo layout: page 2 has a camera at every position, page 5 none.
+constexpr qint16 kFullPage = 2;
+constexpr qint16 kEmptyPage = 5;
+
+QString titleOf(const QWidget* screen, int tile) {
+    return control<QLabel>(screen, QStringLiteral("lblTitle_%1").arg(tile).toLatin1())->text();
+}
+
+bool placeholderShown(const QWidget* screen, int tile) {
+    return !control<QWidget>(screen, QStringLiteral("lblNoCamera_%1").arg(tile).toLatin1())
+                ->isHidden();
+}
+
+void press(const QWidget* screen, const char* name) {
+    QTest::mousePress(control<QWidget>(screen, name), Qt::LeftButton);
+}
+
+class GridScreens : public testsupport::DemoServiceSuite {
+protected:
+    void SetUp() override {
+        DemoServiceSuite::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        gCid = QStringLiteral("VQR1000000001");
+        gUserId = QStringLiteral("admin1");
+        gPassword = QStringLiteral("1234");
+        HttpTransfer inet;
+        ASSERT_TRUE(SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)));
+        ASSERT_TRUE(LoadLoginData(QStringLiteral("NO1")));
+        BuildCameraLists();
+        registerLiveScreens();
+        demo->clearRequests();
+    }
+
+    void TearDown() override {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            delete window;
+        }
+        screens::clearRequested();
+    }
+
+    // Opens the named screen as a switch from no screen does.
+    QWidget* open(screens::Name name) {
+        QWidget* screen = screens::switchTo(name, nullptr);
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+
+    // The live pages the service was asked for, as "CAMID/KIND" + suffix ("C010/4G").
+    QStringList livePagesAsked() const {
+        static const QRegularExpression page(QStringLiteral("^/html/(C\\d+)/(\\d+[LG])\\.html$"));
+        QStringList asked;
+        for (const testsupport::DemoRequest& request : demo->requests()) {
+            const QRegularExpressionMatch match = page.match(request.path);
+            if (match.hasMatch()) {
+                asked.append(match.captured(1) + u'/' + match.captured(2));
+            }
+        }
+        asked.sort();
+        return asked;
+    }
+
+    // What each camera's page would be asked as with one echo per camera, for the positions.
+    QStringList expectedPages(int kind, int from, int to) const {
+        QStringList expected;
+        for (int position = from; position <= to; ++position) {
+            const SelEntry& camera = gSelTable[FindCameraAt(position)];
+            expected.append(camera.SELCAMID + u'/' + QString::number(kind) +
+                            SiteSuffix(camera.SELCAMURL, camera.SELCAMGURL));
+        }
+        expected.sort();
+        return expected;
+    }
+
+    dialogs::Script script;
+};
+
+TEST_F(GridScreens, NineBlockOneShowsPositionsTenToSixteenAndAsksForKindFourPages) {
+    gCurPage = kFullPage;
+    gNineBlock = 1;
+    QWidget* screen = open(screens::name::frmLive9);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(gViewMode, 9);
+    EXPECT_EQ(titleOf(screen, 0), "⑩" + gSelTable[FindCameraAt(9)].SELCAMNM);
+    for (int tile = 0; tile < 7; ++tile) {
+        EXPECT_EQ(titleOf(screen, tile),
+                  PositionMark(10 + tile) + gSelTable[FindCameraAt(9 + tile)].SELCAMNM);
+        EXPECT_FALSE(placeholderShown(screen, tile)) << tile;
+    }
+    EXPECT_EQ(titleOf(screen, 6).left(1), "⑯");
+    for (int tile : {7, 8}) {
+        EXPECT_EQ(titleOf(screen, tile), "") << tile;
+        EXPECT_TRUE(placeholderShown(screen, tile)) << tile;
+    }
+    EXPECT_EQ(livePagesAsked(), expectedPages(4, 9, 15));
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
+}
+
+TEST_F(GridScreens, SixteenAsksForKindSixteenPagesAndEveryTileCompletes) {
+    gCurPage = kFullPage;
+    QWidget* screen = open(screens::name::frmLive16);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(gViewMode, 16);
+    EXPECT_EQ(livePagesAsked(), expectedPages(16, 0, 15));
+    for (int tile = 0; tile < 16; ++tile) {
+        auto* view = control<BrowserView>(screen, QStringLiteral("ie_%1").arg(tile).toLatin1());
+        EXPECT_EQ(view->readyState(), "complete") << tile;
+        EXPECT_EQ(view->parentWidget()->objectName(), "picCamSel");
+    }
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
+}
+
+TEST_F(GridScreens, AStalledCameraLeavesOnlyItsOwnTileLoading) {
+    testsupport::DemoFault stall;
+    stall.stallAfter = 0;
+    demo->setFault(QStringLiteral("/camera/C005/nphMotionJpeg"), stall);
+    gCurPage = kFullPage;
+    QWidget* screen = open(screens::name::frmLive16); // returns after the bounded waits
+    ASSERT_NE(screen, nullptr);
+    for (int tile = 0; tile < 16; ++tile) {
+        auto* view = control<BrowserView>(screen, QStringLiteral("ie_%1").arg(tile).toLatin1());
+        if (tile == 4) {
+            EXPECT_NE(view->readyState(), "complete");
+        } else {
+            EXPECT_EQ(view->readyState(), "complete") << tile;
+        }
+    }
+}
+
+struct EmptyPageCase {
+    screens::Name screen;
+    int tiles;
+};
+
+class GridScreensOnAnEmptyPage : public GridScreens,
+                                 public ::testing::WithParamInterface<EmptyPageCase> {};
+
+TEST_P(GridScreensOnAnEmptyPage, ShowsPlaceholdersAndMarksOnEveryTile) {
+    gCurPage = kEmptyPage;
+    QWidget* screen = open(GetParam().screen);
+    ASSERT_NE(screen, nullptr);
+    for (int tile = 0; tile < GetParam().tiles; ++tile) {
+        EXPECT_TRUE(placeholderShown(screen, tile)) << tile;
+        EXPECT_EQ(titleOf(screen, tile), PositionMark(tile + 1) + "カメラ未選択");
+    }
+    EXPECT_TRUE(livePagesAsked().isEmpty());
+    // The current page is marked; pages with cameras offer their button.
+    EXPECT_FALSE(control<QLabel>(screen, "imgOn_5")->isHidden());
+    EXPECT_TRUE(control<QLabel>(screen, "imgPage_5")->isHidden());
+    EXPECT_FALSE(control<QLabel>(screen, "imgPage_2")->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GridScreensOnAnEmptyPage,
+                         ::testing::Values(EmptyPageCase{screens::name::frmLive4, 4},
+                                           EmptyPageCase{screens::name::frmLive9, 9},
+                                           EmptyPageCase{screens::name::frmLive16, 16}));
+
+struct ArrowCase {
+    screens::Name screen;
+    qint16* block;
+    qint16 value;
+    bool previous;
+    bool next;
+};
+
+class GridArrows : public GridScreens, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(GridArrows, AreOfferedOnlyTowardsAnotherBlock) {
+    gCurPage = kEmptyPage;
+    *GetParam().block = GetParam().value;
+    QWidget* screen = open(GetParam().screen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(!control<QLabel>(screen, "lblCamMae")->isHidden(), GetParam().previous);
+    EXPECT_EQ(!control<QLabel>(screen, "lblCamAto")->isHidden(), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, GridArrows,
+    ::testing::Values(ArrowCase{screens::name::frmLive4, &gQuadBlock, 0, false, true},
+                      ArrowCase{screens::name::frmLive4, &gQuadBlock, 1, true, true},
+                      ArrowCase{screens::name::frmLive4, &gQuadBlock, 3, true, false},
+                      ArrowCase{screens::name::frmLive9, &gNineBlock, 0, false, true},
+                      ArrowCase{screens::name::frmLive9, &gNineBlock, 1, true, false}));
+
+TEST_F(GridScreens, ArrowsStepTheBlockAndRefill) {
+    gCurPage = kEmptyPage;
+    QWidget* screen = open(screens::name::frmLive4);
+    ASSERT_NE(screen, nullptr);
+    press(screen, "lblCamAto");
+    EXPECT_EQ(gQuadBlock, 1);
+    EXPECT_EQ(titleOf(screen, 0), "⑤カメラ未選択");
+    click(screen, "lblCamMae");
+    EXPECT_EQ(gQuadBlock, 0);
+    EXPECT_EQ(titleOf(screen, 0), "①カメラ未選択");
+    EXPECT_FALSE(gBusy);
+}
+
+TEST_F(GridScreens, TitlesOpenTheSingleViewOnlyOnACamera) {
+    gCurPage = kEmptyPage;
+    QPointer<QWidget> screen = open(screens::name::frmLive16);
+    ASSERT_TRUE(screen);
+    click(screen, "lblTitle_5");
+    EXPECT_TRUE(screens::requested().endsWith(screens::name::frmLive16.toString()));
+    EXPECT_EQ(gSinglePos, 0);
+
+    // On the full page the same title opens frmLive at position 5.
+    screens::clearRequested();
+    click(screen, "imgPage_2");
+    EXPECT_EQ(gCurPage, kFullPage);
+    EXPECT_EQ(titleOf(screen, 5), "⑥" + gSelTable[FindCameraAt(5)].SELCAMNM);
+    click(screen, "lblTitle_5");
+    EXPECT_EQ(screens::requested(), QStringList({"frmLive"}));
+    EXPECT_EQ(gSinglePos, 5);
+    EXPECT_EQ(gViewMode, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+}
+
+TEST_F(GridScreens, PageButtonsAndArrowsRefuseWhileBusy) {
+    gCurPage = kEmptyPage;
+    QWidget* screen = open(screens::name::frmLive4);
+    ASSERT_NE(screen, nullptr);
+    gBusy = true;
+    click(screen, "imgPage_2");
+    press(screen, "lblCamAto");
+    EXPECT_EQ(script.texts(), QStringList({kBusyMessage, kBusyMessage}));
+    EXPECT_EQ(gCurPage, kEmptyPage);
+    EXPECT_EQ(gQuadBlock, 0);
+    EXPECT_TRUE(livePagesAsked().isEmpty());
+}
+
+TEST_F(GridScreens, SwitchesDoNothingWhileTheScreenChanges) {
+    gCurPage = kEmptyPage;
+    QWidget* screen = open(screens::name::frmLive9);
+    ASSERT_NE(screen, nullptr);
+    screens::clearRequested();
+    gScreenSwitching = true;
+    for (const char* name : {"lblCam1", "lblCam4", "lblCam16", "imgPage_2"}) {
+        click(screen, name);
+    }
+    press(screen, "imgEnd");
+    EXPECT_TRUE(screens::requested().isEmpty());
+    EXPECT_TRUE(script.boxes.isEmpty());
+    EXPECT_EQ(gCurPage, kEmptyPage);
+}
+
+class GridLogout : public GridScreens, public ::testing::WithParamInterface<screens::Name> {};
+
+TEST_P(GridLogout, AsksAndStaysWhenTheUserSaysNo) {
+    gCurPage = kEmptyPage;
+    QPointer<QWidget> screen = open(GetParam());
+    ASSERT_TRUE(screen);
+    press(screen, "imgEnd"); // unscripted question: No
+    ASSERT_EQ(script.boxes.size(), 1);
+    EXPECT_EQ(script.boxes[0].text, "ログアウトしてアプリケーションを終了しますか？");
+    EXPECT_TRUE(screen);
+    EXPECT_TRUE(control<QLabel>(screen, "imgEndOn")->isHidden());
+    EXPECT_FALSE(gScreenSwitching);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourAndNine, GridLogout,
+                         ::testing::Values(screens::name::frmLive4, screens::name::frmLive9));
+
+struct RoundTripCase {
+    screens::Name screen;
+    const char* toSingle; // the control that leads to the single view
+    qint16* block;        // the block the screen shows (none for 16)
+    qint16 value;
+    const char* firstTitle;
+};
+
+class GridRoundTrip : public GridScreens, public ::testing::WithParamInterface<RoundTripCase> {};
+
+// Away to the single view (at position 0) and back by the name in gViewMode, as the screens
+// opened from a live screen return: the grid shows the block it showed.
+TEST_P(GridRoundTrip, KeepsTheBlock) {
+    const RoundTripCase& c = GetParam();
+    gCurPage = kEmptyPage;
+    gSinglePos = 7;
+    if (c.block) {
+        *c.block = c.value;
+    }
+    QPointer<QWidget> grid = open(c.screen);
+    ASSERT_TRUE(grid);
+    if (QString::fromLatin1(c.toSingle) == "cmdOne") {
+        press(grid, c.toSingle);
+    } else {
+        click(grid, c.toSingle);
+    }
+    EXPECT_EQ(gSinglePos, 0);
+    EXPECT_EQ(gViewMode, 1);
+    QWidget* single = QApplication::activeWindow();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "frmLive") {
+            single = window;
+        }
+    }
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.isNull(); }, 5000));
+    QWidget* back = screens::switchTo(c.screen, single);
+    ASSERT_NE(back, nullptr);
+    if (c.block) {
+        EXPECT_EQ(*c.block, c.value);
+    }
+    EXPECT_EQ(titleOf(back, 0), QString::fromUtf8(c.firstTitle) + "カメラ未選択");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachScreen, GridRoundTrip,
+    ::testing::Values(RoundTripCase{screens::name::frmLive4, "lblCam1", &gQuadBlock, 2, "⑨"},
+                      RoundTripCase{screens::name::frmLive9, "lblCam1", &gNineBlock, 1, "⑩"},
+                      RoundTripCase{screens::name::frmLive16, "cmdOne", nullptr, 0, "①"}));
+
+// Switching between the 4- and the 9-camera screen starts the target at its first block.
+TEST_F(GridScreens, SwitchingBetweenFourAndNineResetsTheTargetsBlock) {
+    gCurPage = kEmptyPage;
+    gQuadBlock = 3;
+    gNineBlock = 1;
+    QWidget* nine = open(screens::name::frmLive9);
+    ASSERT_NE(nine, nullptr);
+    click(nine, "lblCam4");
+    EXPECT_EQ(gQuadBlock, 0);
+    EXPECT_EQ(gNineBlock, 1);
+    EXPECT_EQ(gViewMode, 4);
+    QWidget* four = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "frmLive4") {
+            four = window;
+        }
+    }
+    ASSERT_NE(four, nullptr);
+    click(four, "lblCam9");
+    EXPECT_EQ(gNineBlock, 0);
+    EXPECT_EQ(gViewMode, 9);
+}
+
+} // namespace
