@@ -191,6 +191,10 @@ void frmLive::setUpCameraPanel() {
             new QShortcut(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_0 + slot)), this);
         connect(key, &QShortcut::activated, this, [this, slot] { presetKey(slot); });
     }
+    // The screen holds the focus until the user picks a field, so that the panel's keys work
+    // from the start; a click on the screen's background takes the focus back.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
     cmdPreGo->setToolTip(ButtonTooltip(QStringLiteral("プリセットへ移動します。"),
                                        QStringLiteral("Ctrl+1～Ctrl+8")));
     connect(cmdPreGo, &QPushButton::clicked, this, &frmLive::cmdPreGo_Click);
