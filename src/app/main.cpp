@@ -5,6 +5,7 @@
 #include "platform/gui/WidgetDialogs.h"
 #include "screenkit/Screens.h"
 #include "session/Registration.h"
+#include "snapshot/Registration.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     registerSessionScreens();
     registerAdminScreens();
     registerLiveScreens();
+    registerSnapshotScreens();
     if (!screens::switchTo(screens::name::frmLogin, nullptr)) {
         return 1;
     }

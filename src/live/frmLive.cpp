@@ -14,17 +14,23 @@
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 #include "session/Logout.h"
+#include "support/CheckName.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 namespace {
 
 QPixmap picture(const QString& name) {
     return QPixmap(QStringLiteral(":/live/") + name + QStringLiteral(".svg"));
 }
+
+// What a preset may be called at most, in bytes of two a character.
+constexpr int kPresetNameBytes = 20;
+constexpr int kPresets = PresetSlots::kCount;
 
 // Runs a guarded command of the screen with gBusy set and the hourglass shown meanwhile.
 template <typename Step> void busyStep(Step step) {
@@ -68,7 +74,6 @@ void frmLive::setUpControls() {
     lblNoCamera->setPixmap(picture(QStringLiteral("lblNoCamera")));
     sound->hide();
     picLRec->setFrameShape(QFrame::StyledPanel);
-    picCamCntl->setFrameShape(QFrame::StyledPanel);
     for (QLabel* switchLabel :
          {lblCam1, static_cast<QLabel*>(lblCam4), static_cast<QLabel*>(lblCam9),
           static_cast<QLabel*>(lblCam16), static_cast<QLabel*>(lblCamMae),
@@ -129,6 +134,70 @@ void frmLive::setUpControls() {
     connect(lblCamStop, &Label::clicked, this, &frmLive::lblCamStop_Click);
     connect(&timerAuto, &QTimer::timeout, this, &frmLive::timerAuto_Timer);
     connect(ie, &BrowserView::navigationError, this, [this] { mNavError = true; });
+    setUpCameraPanel();
+}
+
+void frmLive::setUpCameraPanel() {
+    picCamCntl->setFrameShape(QFrame::StyledPanel);
+    for (std::size_t which = 0; which < kCameraButtons.size(); ++which) {
+        const CameraButton& button = kCameraButtons[which];
+        const QString name = QString::fromLatin1(button.name);
+        auto* control = findChild<Label*>(name);
+        QLabel* pressedLook = findChild<QLabel*>(name + QStringLiteral("On"));
+        control->setPixmap(picture(name));
+        pressedLook->setPixmap(picture(name + QStringLiteral("On")));
+        pressedLook->setToolTip(QString::fromUtf8(button.hint));
+        pressedLook->hide();
+        control->setToolTip(
+            ButtonTooltip(QString::fromUtf8(button.hint), QString::fromUtf8(button.keyName)));
+        m_pressedLooks[which] = pressedLook;
+        connect(control, &Label::clicked, this, [this, which] { cameraButton_Click(which); });
+        if (*button.keyName) {
+            auto* key = new QShortcut(button.key, this);
+            connect(key, &QShortcut::activated, this, [this, which] {
+                if (cameraKeysAllowed()) {
+                    cameraButton_Click(which);
+                }
+            });
+        }
+    }
+    const std::size_t home = kCameraButtons.size() - 1; // the home position
+    lblHOME->setAlignment(Qt::AlignCenter);
+    lblHOME->setStyleSheet(QStringLiteral("background: #ffffff; border: 1px solid #1f3d66;"
+                                          " border-radius: 4px; color: #1f3d66;"));
+    lblHOME->setToolTip(ButtonTooltip({}, QString::fromUtf8(kCameraButtons[home].keyName)));
+    connect(lblHOME, &Label::clicked, this, [this, home] { cameraButton_Click(home); });
+
+    for (int slot = 1; slot <= kPresets; ++slot) {
+        const kit::Px place{690 + (slot - 1) * 39, 386, 36, 30};
+        const auto presetButton = [&](const QString& name) {
+            auto* button = kit::make<QPushButton>(this, name + QString::number(slot), place);
+            button->setIconSize(button->size());
+            button->setFlat(true);
+            return button;
+        };
+        cmdPreSetOn[slot] = presetButton(QStringLiteral("cmdPreSetOn_"));
+        cmdPreSetOff[slot] = presetButton(QStringLiteral("cmdPreSetOff_"));
+        for (QPushButton* holder : {cmdPreSetOn[slot], cmdPreSetOff[slot]}) {
+            holder->setIcon(picture(holder->objectName()));
+            holder->hide();
+        }
+        cmdPreSet[slot] = presetButton(QStringLiteral("cmdPreSet_"));
+        cmdPreSet[slot]->setIcon(cmdPreSetOff[slot]->icon());
+        cmdPreSet[slot]->setToolTip(QStringLiteral("プリセットを登録します。"));
+        connect(cmdPreSet[slot], &QPushButton::clicked, this,
+                [this, slot] { cmdPreSet_Click(slot); });
+        auto* key =
+            new QShortcut(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_0 + slot)), this);
+        connect(key, &QShortcut::activated, this, [this, slot] { presetKey(slot); });
+    }
+    // The screen holds the focus until the user picks a field, so that the panel's keys work
+    // from the start; a click on the screen's background takes the focus back.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocus();
+    cmdPreGo->setToolTip(ButtonTooltip(QStringLiteral("プリセットへ移動します。"),
+                                       QStringLiteral("Ctrl+1～Ctrl+8")));
+    connect(cmdPreGo, &QPushButton::clicked, this, &frmLive::cmdPreGo_Click);
 }
 
 void frmLive::Form_Load() {
@@ -186,6 +255,7 @@ void frmLive::ShowCurrentCamera() {
         lblTitle->setText(PositionMark(gSinglePos + 1) + QStringLiteral("カメラ未選択"));
         return;
     }
+    FillPresetList(index);
     const SelEntry& camera = gSelTable[index];
     lblTitle->setText(PositionMark(gSinglePos + 1) + camera.SELCAMNM);
     if (camera.SELCAMTYPE.isEmpty()) {
@@ -378,4 +448,107 @@ void frmLive::timerAuto_Timer() {
         gSinglePos = static_cast<qint16>(next);
         ShowCurrentCamera();
     });
+}
+
+void frmLive::cameraButton_Click(std::size_t which) {
+    if (RefuseCommand()) {
+        return;
+    }
+    QLabel* pressedLook = m_pressedLooks[which];
+    pressedLook->show();
+    SendLiveCommand(objInet,
+                    DirectionCommand(QString::fromLatin1(kCameraButtons[which].direction)));
+    pressedLook->hide();
+}
+
+bool frmLive::cameraKeysAllowed() const {
+    return !picCamCntl->isHidden() && !qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+void frmLive::FillPresetList(int index) {
+    txtPreNm->clear();
+    cmbPreGo->clear();
+    cmbPreGo->addItem(QStringLiteral("選択してください"));
+    for (int slot = 1; slot <= kPresets; ++slot) {
+        cmdPreSet[slot]->setIcon(cmdPreSetOff[slot]->icon());
+        cmdPreSet[slot]->setEnabled(true);
+        cmdPreSetOff[slot]->hide();
+    }
+    const PresetSlots& presets = gSelTable[index].Presets;
+    for (int slot = 1; slot <= kPresets; ++slot) {
+        cmbPreGo->addItem(PositionMark(slot) + presets[slot].PRENM);
+        if (!presets[slot].PRENM.trimmed().isEmpty()) {
+            cmdPreSet[slot]->setIcon(cmdPreSetOn[slot]->icon());
+        }
+    }
+    cmbPreGo->setCurrentIndex(-1);
+}
+
+void frmLive::cmdPreSet_Click(int slot) {
+    if (RefuseCommand()) {
+        return;
+    }
+    const int index = FindCurrentCamera();
+    if (index < 0) {
+        ShowMessage(QStringLiteral("カメラ未選択です。"), dialogs::Icon::Critical);
+        return;
+    }
+    const QString name = txtPreNm->text();
+    if (name.trimmed().isEmpty()) {
+        ShowMessage(QStringLiteral("登録するプリセット名称を入力してください。"),
+                    dialogs::Icon::Critical);
+        return;
+    }
+    if (!CheckName(name, kPresetNameBytes)) {
+        return;
+    }
+    const QString cameraId = gSelTable[index].SELCAMID;
+    // The camera's answer does not matter: the name is stored on the service either way.
+    SendLiveCommand(
+        objInet, PresetStoreCommand(slot, CameraTypeAboveOne(gSelTable[index].SELCAMTYPE, this)));
+    if (StorePresetName(cameraId, slot, name)) {
+        ShowMessage(QStringLiteral("プリセット登録完了しました！"), dialogs::Icon::Information);
+    } else {
+        ShowMessage(QStringLiteral("プリセット登録失敗！"), dialogs::Icon::Critical);
+    }
+    txtPreNm->clear();
+    cmdPreSet[slot]->setIcon(cmdPreSetOn[slot]->icon());
+}
+
+bool frmLive::StorePresetName(const QString& cameraId, int slot, const QString& name) {
+    if (FindCurrentCamera() < 0) {
+        return true;
+    }
+    if (!SendPresetName(objInet, cameraId, slot, name)) {
+        return false;
+    }
+    cmbPreGo->removeItem(slot);
+    cmbPreGo->insertItem(slot, PositionMark(slot) + name);
+    return true;
+}
+
+void frmLive::cmdPreGo_Click() {
+    if (RefuseCommand()) {
+        return;
+    }
+    const int index = FindCurrentCamera();
+    if (index < 0) {
+        return;
+    }
+    const int chosen = cmbPreGo->currentIndex();
+    if (chosen < 1) {
+        ShowMessage(QStringLiteral("移動するプリセットを登録してください。"), dialogs::Icon::None);
+        return;
+    }
+    SendLiveCommand(objInet, PresetMoveCommand(gSelTable[index].Presets[chosen].PRENO));
+}
+
+void frmLive::presetKey(int slot) {
+    const int index = FindCurrentCamera();
+    if (!cameraKeysAllowed() || index < 0 ||
+        gSelTable[index].Presets[slot].PRENM.trimmed().isEmpty()) {
+        return;
+    }
+    cmbPreGo->setCurrentIndex(slot);
+    cmdPreGo_Click();
 }

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "CameraControl.h"
 #include "platform/base/HttpTransfer.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/gui/Widgets.h"
 #include "screenkit/Controls.h"
 #include "screenkit/ScreenNames.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <array>
 
 class CEvent;
+class QShortcut;
 
 // The single-camera live screen, the hub of the program: one camera of the layout page at a
 // time, arrows to the neighbouring positions, page buttons, automatic switching, and the ways
@@ -48,7 +54,38 @@ public:
     KIT_CONTROL(QLabel, imgAutoStop, kit::Px({762, 148, 150, 34}));
     KIT_CONTROL(Label, lblCamStop, kit::Px({918, 148, 86, 34}), QStringLiteral("停止"));
     KIT_CONTROL(QFrame, picCamCntl, kit::Px({680, 190, 324, 300}));
-    KIT_CONTROL(QLabel, lblHOME, kit::Px({692, 200, 120, 24}));
+    // The camera panel: each button with its pressed look on top of it.
+    KIT_CONTROL(Label, cmdUp, kit::Px({732, 200, 40, 34}));
+    KIT_CONTROL(QLabel, cmdUpOn, kit::Px({732, 200, 40, 34}));
+    KIT_CONTROL(Label, cmdLeft, kit::Px({690, 238, 40, 34}));
+    KIT_CONTROL(QLabel, cmdLeftOn, kit::Px({690, 238, 40, 34}));
+    KIT_CONTROL(Label, cmdHome, kit::Px({732, 238, 40, 34}));
+    KIT_CONTROL(QLabel, cmdHomeOn, kit::Px({732, 238, 40, 34}));
+    KIT_CONTROL(Label, cmdRight, kit::Px({774, 238, 40, 34}));
+    KIT_CONTROL(QLabel, cmdRightOn, kit::Px({774, 238, 40, 34}));
+    KIT_CONTROL(Label, cmdDown, kit::Px({732, 276, 40, 34}));
+    KIT_CONTROL(QLabel, cmdDownOn, kit::Px({732, 276, 40, 34}));
+    KIT_CONTROL(Label, lblHOME, kit::Px({690, 316, 124, 24}));
+    KIT_CONTROL(Label, cmdZoomIn, kit::Px({826, 200, 84, 30}));
+    KIT_CONTROL(QLabel, cmdZoomInOn, kit::Px({826, 200, 84, 30}));
+    KIT_CONTROL(Label, cmdZoomOut, kit::Px({914, 200, 84, 30}));
+    KIT_CONTROL(QLabel, cmdZoomOutOn, kit::Px({914, 200, 84, 30}));
+    KIT_CONTROL(Label, cmdNear, kit::Px({826, 238, 54, 30}));
+    KIT_CONTROL(QLabel, cmdNearOn, kit::Px({826, 238, 54, 30}));
+    KIT_CONTROL(Label, cmdFar, kit::Px({885, 238, 54, 30}));
+    KIT_CONTROL(QLabel, cmdFarOn, kit::Px({885, 238, 54, 30}));
+    KIT_CONTROL(Label, cmdAf, kit::Px({944, 238, 54, 30}));
+    KIT_CONTROL(QLabel, cmdAfOn, kit::Px({944, 238, 54, 30}));
+    KIT_CONTROL(Label, cmdBright, kit::Px({826, 276, 54, 30}));
+    KIT_CONTROL(QLabel, cmdBrightOn, kit::Px({826, 276, 54, 30}));
+    KIT_CONTROL(Label, cmdDark, kit::Px({885, 276, 54, 30}));
+    KIT_CONTROL(QLabel, cmdDarkOn, kit::Px({885, 276, 54, 30}));
+    KIT_CONTROL(Label, cmdNorm, kit::Px({944, 276, 54, 30}));
+    KIT_CONTROL(QLabel, cmdNormOn, kit::Px({944, 276, 54, 30}));
+    KIT_CONTROL(QLabel, Label1, kit::Px({690, 352, 90, 24}), QStringLiteral("プリセット名"));
+    KIT_CONTROL(QLineEdit, txtPreNm, kit::Px({782, 350, 216, 26}));
+    KIT_CONTROL(QComboBox, cmbPreGo, kit::Px({690, 428, 228, 28}));
+    KIT_CONTROL(QPushButton, cmdPreGo, kit::Px({926, 428, 72, 28}), QStringLiteral("移動"));
     KIT_CONTROL(Label, cmdMotion, kit::Px({680, 498, 100, 32}));
     KIT_CONTROL(QLabel, cmdMotionOn, kit::Px({680, 498, 100, 32}));
     KIT_CONTROL(Label, cmdStandard, kit::Px({792, 498, 100, 32}));
@@ -64,6 +101,11 @@ public:
     KIT_CONTROL(QLabel, cmdRecLookOn, kit::Px({854, 588, 150, 40}));
     KIT_CONTROL(Label, imgEnd, kit::Px({854, 700, 150, 40}));
     KIT_CONTROL(QLabel, imgEndOn, kit::Px({854, 700, 150, 40}));
+    // Presets 1 to 8 by their number (slot 0 is unused): the register buttons, named
+    // cmdPreSet_1 ... cmdPreSet_8, and the hidden holders of their registered and free pictures.
+    std::array<QPushButton*, 9> cmdPreSet{};
+    std::array<QPushButton*, 9> cmdPreSetOn{};
+    std::array<QPushButton*, 9> cmdPreSetOff{};
     QTimer timerAuto;
     HttpTransfer objInet;
     // The viewer reported a navigation error since the last camera load.
@@ -94,6 +136,10 @@ public slots:
     void timerAuto_Timer();
     // Starts automatic switching every seconds (frmAuto's start button).
     void startAutoSwitch(int seconds);
+    // A button of the camera panel (kCameraButtons[which]) or lblHOME: one command.
+    void cameraButton_Click(std::size_t which);
+    void cmdPreSet_Click(int slot);
+    void cmdPreGo_Click();
 
 private:
     static kit::Px pageButton(int page) { return {200 + page * 41, 14, 40, 28}; }
@@ -107,6 +153,15 @@ private:
     void switchScreen(screens::Name target, qint16* blockToReset);
     void WriteLivePage(BrowserView* browser, const QString& quality);
     void pressQuality(QLabel* pressedLook, const QString& quality);
+    void setUpCameraPanel();
+    void FillPresetList(int index);
+    bool StorePresetName(const QString& cameraId, int slot, const QString& name);
+    // Ctrl+slot: the move to that preset, when it is registered.
+    void presetKey(int slot);
+    // Whether a key of the panel may act: the panel is offered and no text is being typed.
+    bool cameraKeysAllowed() const;
 
     CEvent* m_event = nullptr;
+    // The pressed look of each button of kCameraButtons, in its order.
+    std::array<QLabel*, kCameraButtons.size()> m_pressedLooks{};
 };

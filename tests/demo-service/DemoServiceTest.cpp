@@ -412,12 +412,14 @@ QStringList presets(const pugi::xml_node& presetList) {
     return list;
 }
 
+// The eight preset slots of a camera as the documents list them: "PRENO:PRENM", "0:" when free.
 QStringList storedPresets(const DemoService& service, const QString& camid) {
-    QStringList list;
+    QStringList list(8, QStringLiteral("0:"));
     for (const QStringList& row : service.query(
-             "SELECT preno || ':' || prenm FROM presets WHERE cid = 'VQR1000000001' AND camid = '" +
-             camid + "' ORDER BY slot")) {
-        list.append(row[0]);
+             "SELECT slot, preno || ':' || prenm FROM presets WHERE cid = 'VQR1000000001' AND "
+             "camid = '" +
+             camid + "'")) {
+        list[row[0].toInt() - 1] = row[1];
     }
     return list;
 }
@@ -468,7 +470,7 @@ TEST(DemoServiceLogin, WritesTheDocumentInTheShapeTheClientReads) {
         EXPECT_EQ(texts(camera).mid(0, 14), stored);
         const QStringList cameraPresets = presets(elements(camera).value(14));
         EXPECT_EQ(cameraPresets, storedPresets(service, camid));
-        hasFivePresets = hasFivePresets || cameraPresets.size() == 5;
+        hasFivePresets = hasFivePresets || cameraPresets.count(QStringLiteral("0:")) == 3;
         if (storeRuns.isEmpty() || storeRuns.last() != value(camera, "USERBID")) {
             storeRuns.append(value(camera, "USERBID"));
         }

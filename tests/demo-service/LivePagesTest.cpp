@@ -178,7 +178,7 @@ TEST(PresetNameScript, NameReachesEveryUserAndOutlivesARestart) {
     runServiceOn(data.path(), [](const QString& base) {
         EXPECT_EQ(presetsInLoginDocument(base, "admin1", "1234", "C001"),
                   (QStringList{"1:入口全景", "2:自動ドア前", "3:通路", "4:傘立て", "5:駐車場",
-                               "6:夜間 通路&出口"}));
+                               "6:夜間 通路&出口", "0:", "0:"}));
     });
 }
 

@@ -52,11 +52,19 @@ private:
     int depth_ = 0;
 };
 
+// All eight slots in order, a free one as number 0 without a name: the client takes the presets
+// by their position in the list, so a slot after a free one must not move up.
 void writePresets(XmlWriter& xml, Database& db, const std::string& cid, const std::string& camid) {
-    xml.open("PRESETLIST");
-    for (const Row& preset : db.rows("SELECT preno, prenm FROM presets WHERE cid = ? AND camid = ? "
-                                     "ORDER BY slot LIMIT 8",
+    constexpr int slots = 8;
+    std::array<Row, slots> presets;
+    presets.fill({"0", ""});
+    for (const Row& preset : db.rows("SELECT slot, preno, prenm FROM presets WHERE cid = ? AND "
+                                     "camid = ? AND slot BETWEEN 1 AND 8",
                                      {cid, camid})) {
+        presets.at(std::stoul(preset[0]) - 1) = {preset[1], preset[2]};
+    }
+    xml.open("PRESETLIST");
+    for (const Row& preset : presets) {
         xml.open("PRESET");
         xml.value("PRENO", preset[0]);
         xml.value("PRENM", preset[1]);

@@ -96,6 +96,35 @@ SINGLE = [
 ]
 
 
+# The camera panel: name, text, size, font size; each with a pressed look.
+CAMERA_PANEL = [
+    ("cmdUp", "▲", (40, 34), 16),
+    ("cmdDown", "▼", (40, 34), 16),
+    ("cmdLeft", "◀", (40, 34), 16),
+    ("cmdRight", "▶", (40, 34), 16),
+    ("cmdHome", "◎", (40, 34), 16),
+    ("cmdZoomIn", "ズーム＋", (84, 30), 13),
+    ("cmdZoomOut", "ズーム－", (84, 30), 13),
+    ("cmdNear", "近く", (54, 30), 13),
+    ("cmdFar", "遠く", (54, 30), 13),
+    ("cmdAf", "AF", (54, 30), 13),
+    ("cmdBright", "明るく", (54, 30), 12),
+    ("cmdDark", "暗く", (54, 30), 12),
+    ("cmdNorm", "標準", (54, 30), 12),
+]
+PRESET_MARKS = "①②③④⑤⑥⑦⑧"
+
+
+def camera_panel():
+    for name, text, (w, h), size in CAMERA_PANEL:
+        write(name, plate(w, h, BLUE, text, font_size=size))
+        write(f"{name}On", plate(w, h, BLUE_ON, text, pressed=True, font_size=size))
+    # Presets: a registered one in orange, a free one in grey.
+    for slot, mark in enumerate(PRESET_MARKS, start=1):
+        write(f"cmdPreSetOn_{slot}", plate(36, 30, ORANGE, mark, font_size=16))
+        write(f"cmdPreSetOff_{slot}", plate(36, 30, GREY, mark, font_size=16, text_colour="#6b7480"))
+
+
 def buttons():
     for name, pressed, text, (w, h), normal, on in BUTTONS:
         write(name, plate(w, h, normal, text, font_size=15))
@@ -111,3 +140,4 @@ if __name__ == "__main__":
     auto_indicators()
     page_tabs()
     buttons()
+    camera_panel()

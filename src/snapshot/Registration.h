@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the snapshot screen known to the navigation by name.
+void registerSnapshotScreens();
