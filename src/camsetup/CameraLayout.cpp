@@ -94,20 +94,8 @@ QByteArray SelectionFileBytes(const QString& cid, const QString& userId,
     return textcodec::toShiftJis(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-QString TrimSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype end = text.size();
-    while (first < end && text.at(first) == u' ') {
-        ++first;
-    }
-    while (end > first && text.at(end - 1) == u' ') {
-        --end;
-    }
-    return text.mid(first, end - first);
-}
-
 QString PadBytes(int width, const QString& text) {
-    const QString trimmed = TrimSpaces(text);
+    const QString trimmed = textcodec::trimSpaces(text);
     const qsizetype bytes = textcodec::shiftJisLength(trimmed);
     return bytes >= width ? trimmed : trimmed + QString(width - bytes, u' ');
 }

@@ -36,9 +36,6 @@ QList<SelEntry> SelectionTableOf(const QList<PageRecord>& records);
 QByteArray SelectionFileBytes(const QString& cid, const QString& userId,
                               const QList<PageRecord>& records);
 
-// The text without its leading and trailing half-width spaces.
-QString TrimSpaces(const QString& text);
-
 // The text without surrounding spaces, padded with spaces to width bytes of Shift_JIS, so that
 // texts line up in a fixed-pitch font. A longer text is kept whole, without padding.
 QString PadBytes(int width, const QString& text);

@@ -7,6 +7,7 @@
 #include "core/RequestChannel.h"
 #include "core/ServiceAddresses.h"
 #include "core/Settings.h"
+#include "platform/base/TextCodec.h"
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 #include "support/CheckName.h"
@@ -18,6 +19,7 @@ namespace {
 // CheckName's limit for camera names: 50 bytes, 25 characters.
 constexpr int kCameraNameBytes = 50;
 constexpr int kNameColumnTwips = 4500;
+constexpr int kFixedColumnTwips = 300;
 
 } // namespace
 
@@ -29,7 +31,7 @@ frmCamNmUpd::frmCamNmUpd(QWidget* parent) : QWidget(parent) {
 }
 
 void frmCamNmUpd::setUpControls() {
-    setFixedSize(620, 560);
+    setFixedSize(700, 560);
     objInet.setObjectName(QStringLiteral("objInet"));
     objInet.setParent(this);
     Image1->setStyleSheet(QStringLiteral("background: #1f3d66; color: white; padding-left: 16px;"));
@@ -63,6 +65,7 @@ void frmCamNmUpd::Form_Load() {
         flxCamSel->setText(i, 1, gCamBnm[i]);
         flxCamSel->setText(i, 2, gCamNm[i]);
     }
+    flxCamSel->setColWidth(0, kFixedColumnTwips);
     flxCamSel->setColWidth(1, kNameColumnTwips);
     flxCamSel->setColWidth(2, kNameColumnTwips);
 }
@@ -92,7 +95,7 @@ void frmCamNmUpd::cmdUpd_Click() {
         return;
     }
     const QString typed = txtCAMNM->text();
-    const QString trimmed = TrimSpaces(typed);
+    const QString trimmed = textcodec::trimSpaces(typed);
     if (trimmed.isEmpty()) {
         ShowMessage(QStringLiteral("変更するカメラ名称を入力してください。"),
                     dialogs::Icon::Critical);

@@ -17,14 +17,14 @@ class frmCamNmUpd : public QWidget {
 public:
     explicit frmCamNmUpd(QWidget* parent = nullptr);
 
-    KIT_CONTROL(QLabel, Image1, kit::Px({0, 0, 620, 44}));
+    KIT_CONTROL(QLabel, Image1, kit::Px({0, 0, 700, 44}));
     KIT_CONTROL_ARRAY(QLabel, Label5, 2, ([](int i) {
-                          return i == 0 ? kit::Px{20, 446, 580, 22} : kit::Px{20, 54, 580, 22};
+                          return i == 0 ? kit::Px{20, 446, 660, 22} : kit::Px{20, 54, 660, 22};
                       }));
-    KIT_CONTROL(Grid, flxCamSel, kit::Px({20, 78, 580, 360}));
-    KIT_CONTROL(QLineEdit, txtCAMNM, kit::Px({20, 470, 580, 28}));
-    KIT_CONTROL(QPushButton, cmdUpd, kit::Px({340, 510, 126, 34}), QStringLiteral("変更"));
-    KIT_CONTROL(QPushButton, cmdCan, kit::Px({474, 510, 126, 34}), QStringLiteral("閉じる"));
+    KIT_CONTROL(Grid, flxCamSel, kit::Px({20, 78, 660, 360}));
+    KIT_CONTROL(QLineEdit, txtCAMNM, kit::Px({20, 470, 660, 28}));
+    KIT_CONTROL(QPushButton, cmdUpd, kit::Px({420, 510, 126, 34}), QStringLiteral("変更"));
+    KIT_CONTROL(QPushButton, cmdCan, kit::Px({554, 510, 126, 34}), QStringLiteral("閉じる"));
     HttpTransfer objInet;
 
 public slots:

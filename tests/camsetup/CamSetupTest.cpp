@@ -248,16 +248,22 @@ TEST_F(CamSetupTest, CancelAtTheConfirmationSendsNothing) {
 }
 
 TEST_F(CamSetupTest, FailedUploadSendsNoRequestAndKeepsTheLayout) {
+    // The FTP server answers a wrong account only after a pause, so a click during that upload
+    // comes while it runs: the window keeps working and answers with the busy message.
     const struct {
         const char* what;
         std::function<void()> breakIt;
+        QStringList boxes;
     } cases[] = {
-        {"wrong account", [] { gFtpPassword = QStringLiteral("wrong"); }},
+        {"wrong account",
+         [] { gFtpPassword = QStringLiteral("wrong"); },
+         {kConfirmRegister, kBusyMessage, kUploadFailed}},
         {"server stopped",
          [] {
              gServer =
                  QStringLiteral("127.0.0.1:%1").arg(QUrl(testsupport::refusedBaseUrl()).port());
-         }},
+         },
+         {kConfirmRegister, kUploadFailed}},
     };
     ASSERT_NO_FATAL_FAILURE(logIn());
     const QString server = gServer;
@@ -273,9 +279,12 @@ TEST_F(CamSetupTest, FailedUploadSendsNoRequestAndKeepsTheLayout) {
         ASSERT_TRUE(screen);
         choose(screen, 0, 7);
         script.answerNext(dialogs::Answer::Ok);
+        if (c.boxes.contains(kBusyMessage)) {
+            testsupport::duringNextRequest(screen, [screen] { click(screen, "cmdUpd"); });
+        }
         click(screen, "cmdUpd");
-        EXPECT_EQ(script.texts(), (QStringList{kConfirmRegister, kUploadFailed}));
-        EXPECT_EQ(script.boxes.value(1).icon, dialogs::Icon::Information);
+        EXPECT_EQ(script.texts(), c.boxes);
+        EXPECT_EQ(script.boxes.last().icon, dialogs::Icon::Information);
         EXPECT_FALSE(gBusy);
         EXPECT_TRUE(queriesTo(QStringLiteral("selectupd.php")).isEmpty());
         EXPECT_FALSE(QFile::exists(uploadedFile()));
