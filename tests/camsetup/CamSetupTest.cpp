@@ -356,6 +356,53 @@ TEST_F(CamSetupTest, ComboItemsLineUpStoreAndCameraNames) {
         << QFontInfo(combo->font()).family().toStdString();
 }
 
+TEST_F(CamSetupTest, CloseReturnsToTheLiveScreenOfTheViewMode) {
+    // The multi-camera screens are stand-ins here: only the name asked for and the view state
+    // reset on the way count.
+    for (const screens::Name name :
+         {screens::name::frmLive4, screens::name::frmLive9, screens::name::frmLive16}) {
+        screens::registerScreen(name, [name] {
+            auto* stand = new QWidget;
+            stand->setObjectName(name.toString());
+            return stand;
+        });
+    }
+    const struct {
+        qint16 mode;
+        const char* screen;
+        qint16 single, quad, nine;
+    } cases[] = {
+        {1, "frmLive", 0, 2, 2},    {4, "frmLive4", 3, 0, 2},  {9, "frmLive9", 3, 2, 0},
+        {16, "frmLive16", 3, 2, 2}, {0, "frmLive16", 3, 2, 2},
+    };
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        gViewMode = c.mode;
+        gCurPage = 5;
+        gSinglePos = 3;
+        gQuadBlock = 2;
+        gNineBlock = 2;
+        screens::clearRequested();
+        QPointer<QWidget> screen = open(screens::name::frmCamSel);
+        ASSERT_TRUE(screen);
+        click(screen, "cmdCan");
+        EXPECT_EQ(screens::requested(), (QStringList{"frmCamSel", c.screen}));
+        EXPECT_EQ(gCurPage, 0);
+        EXPECT_EQ(gSinglePos, c.single);
+        EXPECT_EQ(gQuadBlock, c.quad);
+        EXPECT_EQ(gNineBlock, c.nine);
+        EXPECT_FALSE(gScreenSwitching);
+        QTRY_VERIFY(!screen);
+    }
+    screens::clearRequested();
+    QWidget* screen = open(screens::name::frmCamSel);
+    ASSERT_TRUE(screen);
+    click(screen, "cmdCamNm");
+    EXPECT_EQ(screens::requested(), (QStringList{"frmCamSel", "frmCamNmUpd"}));
+    EXPECT_TRUE(script.boxes.isEmpty());
+}
+
 // Opens the rename screen after a login and chooses the grid row (0: none).
 class CameraRenameTest : public CamSetupTest {
 protected:
