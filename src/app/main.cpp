@@ -1,4 +1,5 @@
 #include "admin/Registration.h"
+#include "camsetup/Registration.h"
 #include "live/Registration.h"
 #include "platform/base/ProgramServices.h"
 #include "platform/browser/BrowserView.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     registerAdminScreens();
     registerLiveScreens();
     registerSnapshotScreens();
+    registerCamSetupScreens();
     if (!screens::switchTo(screens::name::frmLogin, nullptr)) {
         return 1;
     }

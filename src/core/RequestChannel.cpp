@@ -37,19 +37,6 @@ QString bodyText(const HttpTransfer& inet) {
     return textcodec::fromShiftJis(inet.body());
 }
 
-// Leading and trailing blanks (U+0020) only: line breaks are part of the server's text.
-QString trimSpaces(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ') {
-        ++begin;
-    }
-    while (end > begin && text[end - 1] == u' ') {
-        --end;
-    }
-    return text.mid(begin, end - begin);
-}
-
 bool applyReplyRule(const QString& reply) {
     const ReplyVerdict verdict = JudgeReply(reply);
     if (!verdict.success) {
@@ -69,7 +56,7 @@ bool RefuseWhileBusy() {
 }
 
 ReplyVerdict JudgeReply(const QString& reply) {
-    const QString trimmed = trimSpaces(reply);
+    const QString trimmed = textcodec::trimSpaces(reply);
     // Any white space before the "NO" of a refusal counts as nothing, line breaks included.
     if (reply.contains(QLatin1String("OK")) && !reply.trimmed().startsWith(QLatin1String("NO"))) {
         return {true, {}};

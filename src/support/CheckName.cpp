@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "platform/base/Dialogs.h"
+#include "platform/base/TextCodec.h"
 
 namespace {
 
@@ -13,19 +14,6 @@ void refuse(const QString& reason) {
     dialogs::msgBox(reason, dialogs::Buttons::Ok, dialogs::Icon::Critical, gAppName);
 }
 
-// Only half-width spaces count as surrounding space.
-qsizetype lengthWithoutSurroundingSpaces(const QString& text) {
-    qsizetype first = 0;
-    qsizetype end = text.size();
-    while (first < end && text.at(first) == u' ') {
-        ++first;
-    }
-    while (end > first && text.at(end - 1) == u' ') {
-        --end;
-    }
-    return end - first;
-}
-
 } // namespace
 
 bool CheckName(const QString& text, int maxBytes) {
@@ -35,7 +23,7 @@ bool CheckName(const QString& text, int maxBytes) {
             return false;
         }
     }
-    if (2 * lengthWithoutSurroundingSpaces(text) > maxBytes) {
+    if (2 * textcodec::trimSpaces(text).size() > maxBytes) {
         refuse(QStringLiteral("名称は") + QString::number(maxBytes / 2) +
                QStringLiteral("文字以内にしてください。"));
         return false;

@@ -6,6 +6,7 @@
 #include "FileIo.h"
 #include "HttpService.h"
 #include "LivePages.h"
+#include "NameRule.h"
 #include "Replies.h"
 
 #include <atomic>
@@ -34,22 +35,6 @@ constexpr int snapshotQuality = 90;
 std::string param(const ScriptParams& params, const std::string& key) {
     const auto found = params.find(key);
     return found == params.end() ? std::string() : found->second;
-}
-
-size_t characters(std::string_view utf8) {
-    size_t count = 0;
-    for (const char c : utf8) {
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }
-    return count;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == text.npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Stores a preset's name for every user of the company; the slot is the preset number.

@@ -62,6 +62,27 @@ int Database::change(std::string_view sql, const std::vector<std::string>& param
     return sqlite3_changes(db_);
 }
 
+void Database::changeAll(const std::vector<Change>& changes) {
+    std::lock_guard lock(mutex_);
+    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail("cannot begin a transaction");
+    }
+    try {
+        for (const Change& change : changes) {
+            Statement statement = prepare(change.sql, change.params);
+            if (sqlite3_step(statement.get()) != SQLITE_DONE) {
+                fail("update failed");
+            }
+        }
+        if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            fail("cannot commit a transaction");
+        }
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 Database::Statement Database::prepare(std::string_view sql,
                                       const std::vector<std::string>& params) {
     sqlite3_stmt* handle = nullptr;

@@ -29,6 +29,13 @@ public:
     std::vector<Row> rows(std::string_view sql, const std::vector<std::string>& params = {});
     // Runs one changing statement; returns the number of rows it changed.
     int change(std::string_view sql, const std::vector<std::string>& params);
+    // Runs changing statements as one transaction: all of them take effect, or (when one fails,
+    // which throws) none.
+    struct Change {
+        std::string sql;
+        std::vector<std::string> params;
+    };
+    void changeAll(const std::vector<Change>& changes);
 
 private:
     struct Finalizer {

@@ -10,9 +10,9 @@ namespace {
 
 class Converter {
 public:
-    explicit Converter(const char* encoding) : cd_(iconv_open(encoding, "UTF-8")) {
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("no converter to ") + encoding);
+            throw std::runtime_error(std::string("no converter from ") + from + " to " + to);
         }
     }
     ~Converter() { iconv_close(cd_); }
@@ -59,7 +59,7 @@ size_t utf8SequenceLength(unsigned char lead) {
 } // namespace
 
 std::string fromUtf8(std::string_view utf8, const char* encoding) {
-    Converter converter(encoding);
+    Converter converter(encoding, "UTF-8");
     std::string replacement;
     std::string_view question = "?";
     converter.convert(question, replacement);
@@ -68,6 +68,15 @@ std::string fromUtf8(std::string_view utf8, const char* encoding) {
     while (!converter.convert(utf8, out)) {
         out += replacement;
         utf8.remove_prefix(std::min(utf8SequenceLength(utf8.front()), utf8.size()));
+    }
+    return out;
+}
+
+std::optional<std::string> toUtf8(std::string_view text, const char* encoding) {
+    Converter converter("UTF-8", encoding);
+    std::string out;
+    if (!converter.convert(text, out)) {
+        return std::nullopt;
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "FileIo.h"
 #include "FtpServer.h"
 #include "HttpService.h"
+#include "LayoutScripts.h"
 #include "Options.h"
 #include "SettingsFile.h"
 #include "SignalWatcher.h"
@@ -40,6 +41,7 @@ void run(const demo::Options& options, char* program) {
     const int port = http.bind(options.port);
     demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http);
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
+    demo::addLayoutScripts(http, *db, folder.uploadDir());
     demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
         demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,

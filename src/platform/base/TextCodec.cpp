@@ -20,6 +20,18 @@ qsizetype shiftJisLength(const QString& text) {
     return toShiftJis(text).size();
 }
 
+QString trimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first) == u' ') {
+        ++first;
+    }
+    while (end > first && text.at(end - 1) == u' ') {
+        --end;
+    }
+    return text.mid(first, end - first);
+}
+
 QString decodeByDeclaration(const QByteArray& bytes) {
     static const QRegularExpression declared(
         R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([A-Za-z0-9_.:-]+)["'])");

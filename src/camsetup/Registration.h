@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the camera setup screens known to the navigation by name.
+void registerCamSetupScreens();
