@@ -3,6 +3,7 @@
 #include "platform/base/ProgramServices.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/gui/WidgetDialogs.h"
+#include "schedules/Registration.h"
 #include "screenkit/Screens.h"
 #include "session/Registration.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     registerSessionScreens();
     registerAdminScreens();
     registerLiveScreens();
+    registerScheduleScreens();
     if (!screens::switchTo(screens::name::frmLogin, nullptr)) {
         return 1;
     }
