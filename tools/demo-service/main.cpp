@@ -1,4 +1,5 @@
 #include "Accounts.h"
+#include "BookingScripts.h"
 #include "CameraFleet.h"
 #include "CameraScripts.h"
 #include "DataFolder.h"
@@ -40,6 +41,7 @@ void run(const demo::Options& options, char* program) {
     const int port = http.bind(options.port);
     demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http);
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
+    demo::addBookingScripts(http, *db, folder.xmlDir());
     demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
         demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,
