@@ -105,8 +105,9 @@ QString BookingEntry::frameCount() const {
 bool BookingEntry::takeSelectedCamera() {
     const qint16 selected = SelectedCamera(lstCam);
     if (selected == 0) {
-        ShowMessage(QStringLiteral("カメラを選択してください。\r\nしばらくたってから再度処理ください。"),
-                    dialogs::Icon::Information);
+        ShowMessage(
+            QStringLiteral("カメラを選択してください。\r\nしばらくたってから再度処理ください。"),
+            dialogs::Icon::Information);
         return false;
     }
     gCurRecCam = selected;
@@ -122,7 +123,8 @@ void BookingEntry::cmdClose_Click() {
 
 frmRECrev::frmRECrev()
     : BookingEntry(QStringLiteral("frmRECrev"), QStringLiteral("タイマー録画予約"),
-                   QStringLiteral("タイマー録画予約"), QStringLiteral("タイマー録画を予約します。")) {
+                   QStringLiteral("タイマー録画予約"),
+                   QStringLiteral("タイマー録画を予約します。")) {
     addLabel(QStringLiteral("予約開始日時"), 340, 74);
     addLabel(QStringLiteral("開始時刻から"), 572, 108);
     addLabel(QStringLiteral("予約終了日時"), 340, 176);
@@ -156,9 +158,10 @@ QDateTime frmRECrev::start() const {
 // While the date text is not a date (as while it is being typed) no end is shown.
 void frmRECrev::showEnd() {
     const QDateTime from = start();
-    lblEDtime->setText(from.isValid() ? from.addSecs(durationHours() * 3600LL)
-                                            .toString(QStringLiteral("yyyy/MM/dd HH:mm"))
-                                      : QString());
+    lblEDtime->setText(
+        from.isValid()
+            ? from.addSecs(durationHours() * 3600LL).toString(QStringLiteral("yyyy/MM/dd HH:mm"))
+            : QString());
 }
 
 void frmRECrev::cmbST_h_Click() {

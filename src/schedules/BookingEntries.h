@@ -96,8 +96,9 @@ public:
 
     KIT_CONTROL(QGroupBox, Frame1, kit::Px({340, 330, 370, 70}),
                 QStringLiteral("録画したい曜日を選択してください"));
-    KIT_CONTROL_ARRAY(QRadioButton, optYB, 7,
-                      ([](int i) { return kit::Px{352 + i * 50, 364, 20, 20}; }));
+    KIT_CONTROL_ARRAY(QRadioButton, optYB, 7, ([](int i) {
+                          return kit::Px{352 + i * 50, 364, 20, 20};
+                      }));
     KIT_CONTROL_ARRAY(QLabel, lblYB, 7, ([](int i) { return kit::Px{372 + i * 50, 362, 24, 24}; }));
 
 public slots:

@@ -15,16 +15,16 @@ constexpr QSize kListSize(760, 500);
 
 bool cancelTimerBooking(HttpTransfer& inet, int row) {
     const TimerEntry& e = gTimerList.at(row - 1);
-    return SendRequest(inet, service::timerScheduleUpdateUrl({.cid = gCid,
-                                                              .userId = gUserId,
-                                                              .flag = QStringLiteral("D"),
-                                                              .camId = CurrentRecCamId(),
-                                                              .from = e.FRTIME,
-                                                              .to = e.TOTIME,
-                                                              .quality = QString::number(e.QUALITY),
-                                                              .size = QString::number(e.SIZE),
-                                                              .frameCount =
-                                                                  QString::number(e.FRCNT)}));
+    return SendRequest(inet,
+                       service::timerScheduleUpdateUrl({.cid = gCid,
+                                                        .userId = gUserId,
+                                                        .flag = QStringLiteral("D"),
+                                                        .camId = CurrentRecCamId(),
+                                                        .from = e.FRTIME,
+                                                        .to = e.TOTIME,
+                                                        .quality = QString::number(e.QUALITY),
+                                                        .size = QString::number(e.SIZE),
+                                                        .frameCount = QString::number(e.FRCNT)}));
 }
 
 bool cancelWeekdayBooking(HttpTransfer& inet, int row) {
@@ -68,6 +68,10 @@ void BookingList::Form_Load() {
     screens::removeCloseCommand(this);
     setWindowTitle(gAppName + QString::fromUtf8(kind_.caption));
     FillCameraList(lstCam);
+    // Opened without a chosen camera, the list shows the camera selected in the list.
+    if (gCurRecCam == 0) {
+        gCurRecCam = SelectedCamera(lstCam);
+    }
     lblTitle->setText(QString::fromUtf8(kind_.title));
     CentreOnDesignArea(this);
     reload();
@@ -94,7 +98,8 @@ void BookingList::cmdREC_upd_Click() {
     }
     const int row = vsfgRec->gridRow();
     if (row == 0) {
-        ShowMessage(QStringLiteral("取り消したい予約を選択してください。"), dialogs::Icon::Critical);
+        ShowMessage(QStringLiteral("取り消したい予約を選択してください。"),
+                    dialogs::Icon::Critical);
         return;
     }
     if (ShowMessage(QStringLiteral("指定された予約データを取り消してよろしいですか？"),

@@ -38,8 +38,8 @@ public:
     // What sets one list screen apart from the other.
     struct Kind {
         const char* objectName;
-        const char* caption;   // after gAppName
-        const char* title;     // lblTitle
+        const char* caption; // after gAppName
+        const char* title;   // lblTitle
         const char* cameraCaption;
         const char* cancelCaption;
         const char* newTooltip;
@@ -51,6 +51,7 @@ public:
         // Sends the cancel of the booking shown in grid row r; true when the service took it.
         bool (*cancel)(HttpTransfer&, int row);
     };
+
 protected:
     explicit BookingList(const Kind& kind);
 

@@ -13,8 +13,8 @@ std::optional<StartChoice> DefaultStart(const QString& date, const QString& time
         return std::nullopt;
     }
     const QTime clock(time.left(2).toInt(), time.right(2).toInt());
-    const QString minute = time.right(2) < QLatin1String("30") ? QStringLiteral("00")
-                                                                : QStringLiteral("30");
+    const QString minute =
+        time.right(2) < QLatin1String("30") ? QStringLiteral("00") : QStringLiteral("30");
     const QDateTime nextHour = QDateTime(day, clock).addSecs(3600);
     return StartChoice{nextHour.toString(QStringLiteral("HH")), minute};
 }

@@ -62,8 +62,9 @@ void RecordingMenu::openTarget(screens::Name target, bool needsCamera) {
     }
     const qint16 selected = SelectedCamera(lstCam);
     if (needsCamera && selected == 0) {
-        ShowMessage(QStringLiteral("カメラを選択してください。\r\nしばらくたってから再度処理ください。"),
-                    dialogs::Icon::Information);
+        ShowMessage(
+            QStringLiteral("カメラを選択してください。\r\nしばらくたってから再度処理ください。"),
+            dialogs::Icon::Information);
         return;
     }
     gCurRecCam = selected;

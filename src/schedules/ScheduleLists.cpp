@@ -216,8 +216,8 @@ bool LoadWeekdaySchedule(HttpTransfer& inet, const QString& camId, Grid& grid, i
         grid.setRows(r + 1);
         grid.setText(r, 1, YoubiName(e.YOUBI));
         grid.setText(r, 2, TimeOfDayText(e.FRTIME));
-        grid.setText(r, 3, QString::number(WeekdayHours(e.FRTIME, e.TOTIME)) +
-                               QStringLiteral("時間"));
+        grid.setText(r, 3,
+                     QString::number(WeekdayHours(e.FRTIME, e.TOTIME)) + QStringLiteral("時間"));
         grid.setText(r, 4, QualityText(e.QUALITY));
         grid.setText(r, 5, FrameRateText(e.FRCNT));
         grid.setText(r, 6, SizeText(e.SIZE));

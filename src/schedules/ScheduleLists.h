@@ -20,7 +20,7 @@ inline constexpr int kRecordedMode = 3;
 
 // One row of the timer list document.
 struct TimerEntry {
-    QString CamId; // the current recording camera when the row was read
+    QString CamId;  // the current recording camera when the row was read
     QString FRTIME; // "yyyymmddHHnn"
     QString TOTIME;
     qint16 FRCNT = 0;

@@ -36,8 +36,8 @@ constexpr int highestSize = 2;
 constexpr int highestFrameRate = 30;
 
 // The columns of a list row after RECSTATUS (and YOUBI), in the order the elements are written.
-constexpr std::array timerElements = {"FRTIME",  "TOTIME",  "FRCNT",   "QUALITY", "SIZE", "SENFLG",
-                                      "SENREC1", "SENREC2", "RECSIZE", "CNT"};
+constexpr std::array timerElements = {"FRTIME", "TOTIME",  "FRCNT",   "QUALITY", "SIZE",
+                                      "SENFLG", "SENREC1", "SENREC2", "RECSIZE", "CNT"};
 constexpr std::string_view rowColumns =
     "frtime, totime, frcnt, quality, size, senflg, senrec1, senrec2, recsize, cnt";
 
@@ -130,13 +130,15 @@ std::string writeList(Database& db, const std::filesystem::path& xmlDir, const S
     std::string xml = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<" + std::string(root) +
                       ">\r\n  <" + list + ">\r\n    <CAMID>" + camid + "</CAMID>\r\n";
     for (const Row& row : db.rows(sql, {cid, camid})) {
-        xml += "    <" + std::string(rowName) + ">\r\n      <RECSTATUS>" + row[0] + "</RECSTATUS>\r\n";
+        xml +=
+            "    <" + std::string(rowName) + ">\r\n      <RECSTATUS>" + row[0] + "</RECSTATUS>\r\n";
         size_t column = 1;
         if (weekday) {
             xml += "      <YOUBI>" + row[column++] + "</YOUBI>\r\n";
         }
         for (const char* element : timerElements) {
-            xml += "      <" + std::string(element) + ">" + row[column++] + "</" + element + ">\r\n";
+            xml +=
+                "      <" + std::string(element) + ">" + row[column++] + "</" + element + ">\r\n";
         }
         xml += "    </" + std::string(rowName) + ">\r\n";
     }
@@ -149,8 +151,8 @@ std::string writeList(Database& db, const std::filesystem::path& xmlDir, const S
 // The values that name a booking, in the order of the columns camid, frtime, totime, quality,
 // size, frcnt.
 std::vector<std::string> bookingValues(const ScriptParams& params) {
-    return {param(params, "CID"),     param(params, "CAMID"), param(params, "FROM"),
-            param(params, "TO"),      param(params, "QUALITY"), param(params, "SIZE"),
+    return {param(params, "CID"),  param(params, "CAMID"),   param(params, "FROM"),
+            param(params, "TO"),   param(params, "QUALITY"), param(params, "SIZE"),
             param(params, "FRCNT")};
 }
 
@@ -206,10 +208,10 @@ std::string updateWeekday(Database& db, const ScriptParams& params) {
     std::vector<std::string> values = bookingValues(params);
     values.push_back(youbi);
     if (flag == "D") {
-        const int removed = db.change(
-            "DELETE FROM weekday_bookings WHERE cid = ? AND camid = ? AND frtime = ? AND totime = ? "
-            "AND quality = ? AND size = ? AND frcnt = ? AND youbi = ?",
-            values);
+        const int removed = db.change("DELETE FROM weekday_bookings WHERE cid = ? AND camid = ? "
+                                      "AND frtime = ? AND totime = ? "
+                                      "AND quality = ? AND size = ? AND frcnt = ? AND youbi = ?",
+                                      values);
         return std::string(removed > 0 ? ok : noSuchBooking);
     }
     if (flag != "A") {
