@@ -36,10 +36,7 @@ BookingEntry::BookingEntry(const QString& objectName, const QString& caption,
     setFixedSize(kEntrySize);
     setWindowTitle(gAppName + caption);
     lblHeading->setText(heading);
-    QFont font = lblHeading->font();
-    font.setPointSize(font.pointSize() + 6);
-    font.setBold(true);
-    lblHeading->setFont(font);
+    MakeHeading(lblHeading);
     cmdUPDREC->setToolTip(tooltip);
     lstCam->setRootIsDecorated(false);
     lstCam->setSelectionMode(QAbstractItemView::SingleSelection);

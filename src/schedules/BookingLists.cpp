@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr QSize kListSize(760, 500);
+constexpr QSize kListSize(900, 500);
 
 bool cancelTimerBooking(HttpTransfer& inet, int row) {
     const TimerEntry& e = gTimerList.at(row - 1);
@@ -73,6 +73,7 @@ void BookingList::Form_Load() {
         gCurRecCam = SelectedCamera(lstCam);
     }
     lblTitle->setText(QString::fromUtf8(kind_.title));
+    MakeHeading(lblTitle);
     CentreOnDesignArea(this);
     reload();
     vsfgRec->setGridRow(0);

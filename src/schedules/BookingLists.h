@@ -16,16 +16,16 @@ class BookingList : public QWidget {
     Q_OBJECT
 
 public:
-    KIT_CONTROL(QLabel, Picture1, kit::Px({0, 0, 760, 8}));
+    KIT_CONTROL(QLabel, Picture1, kit::Px({0, 0, 900, 8}));
     KIT_CONTROL(QLabel, lblTitle, kit::Px({20, 16, 400, 30}));
     KIT_CONTROL(QLabel, lblCAM, kit::Px({20, 56, 300, 22}));
     KIT_CONTROL(QTreeWidget, lstCam, kit::Px({20, 80, 300, 360}));
-    KIT_CONTROL(Grid, vsfgRec, kit::Px({340, 80, 400, 330}));
-    KIT_CONTROL(QLabel, lblSize, kit::Px({340, 414, 400, 24}));
+    KIT_CONTROL(Grid, vsfgRec, kit::Px({340, 80, 540, 330}));
+    KIT_CONTROL(QLabel, lblSize, kit::Px({340, 414, 540, 24}));
     KIT_CONTROL(QPushButton, cmdREC_New, kit::Px({340, 450, 130, 36}),
                 QStringLiteral("新しく予約する"));
-    KIT_CONTROL(QPushButton, cmdREC_upd, kit::Px({480, 450, 150, 36}));
-    KIT_CONTROL(QPushButton, cmdClose, kit::Px({640, 450, 100, 36}), QStringLiteral("閉じる"));
+    KIT_CONTROL(QPushButton, cmdREC_upd, kit::Px({620, 450, 150, 36}));
+    KIT_CONTROL(QPushButton, cmdClose, kit::Px({780, 450, 100, 36}), QStringLiteral("閉じる"));
     HttpTransfer objInet;
 
 public slots:

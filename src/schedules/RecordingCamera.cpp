@@ -2,6 +2,7 @@
 
 #include "account/CameraLists.h"
 
+#include <QLabel>
 #include <QTreeWidget>
 
 qint16 gCurRecCam = 0;
@@ -42,6 +43,13 @@ qint16 SelectedCamera(const QTreeWidget* listView) {
         return 0;
     }
     return static_cast<qint16>(listView->indexOfTopLevelItem(selected.first()) + 1);
+}
+
+void MakeHeading(QLabel* label) {
+    QFont font = label->font();
+    font.setPointSize(font.pointSize() + 6);
+    font.setBold(true);
+    label->setFont(font);
 }
 
 void CentreOnDesignArea(QWidget* screen) {

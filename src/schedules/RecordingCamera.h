@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QLabel;
 class QTreeWidget;
 class QWidget;
 
@@ -18,6 +19,9 @@ QString CurrentRecCamId();
 void FillCameraList(QTreeWidget* listView);
 // The number (from 1) of the camera selected in such a list; 0 when none is.
 qint16 SelectedCamera(const QTreeWidget* listView);
+
+// Shows the label as the large heading of a recording screen.
+void MakeHeading(QLabel* label);
 
 // Places the screen at the centre of the 1024 x 768 area the screens are laid out for.
 void CentreOnDesignArea(QWidget* screen);

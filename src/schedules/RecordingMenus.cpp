@@ -34,10 +34,7 @@ RecordingMenu::RecordingMenu(const QString& objectName, const QString& caption,
     setObjectName(objectName);
     setFixedSize(kMenuSize);
     Label1->setText(title);
-    QFont heading = Label1->font();
-    heading.setPointSize(heading.pointSize() + 6);
-    heading.setBold(true);
-    Label1->setFont(heading);
+    MakeHeading(Label1);
     lstCam->setRootIsDecorated(false);
     lstCam->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(cmdClose, &QPushButton::clicked, this, &RecordingMenu::cmdClose_Click);
