@@ -4,6 +4,7 @@
 #include "platform/base/ProgramServices.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/gui/WidgetDialogs.h"
+#include "schedules/Registration.h"
 #include "screenkit/Screens.h"
 #include "session/Registration.h"
 #include "snapshot/Registration.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     registerLiveScreens();
     registerSnapshotScreens();
     registerCamSetupScreens();
+    registerScheduleScreens();
     if (!screens::switchTo(screens::name::frmLogin, nullptr)) {
         return 1;
     }

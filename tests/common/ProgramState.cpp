@@ -4,6 +4,7 @@
 #include "core/RequestChannel.h"
 #include "core/Settings.h"
 #include "core/ViewState.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Dialogs.h"
 #include "platform/base/HttpTransfer.h"
 #include "platform/base/ProgramServices.h"
@@ -70,6 +71,7 @@ void resetProgramState() {
                               HttpTransfer::kDefaultStallTimeoutMs,
                               HttpTransfer::kDefaultDeadlineMs);
     program::setEndHook({});
+    program::setNow({});
     for (const auto& reset : extraResets()) {
         reset();
     }

@@ -1,4 +1,5 @@
 #include "Accounts.h"
+#include "BookingScripts.h"
 #include "CameraFleet.h"
 #include "CameraScripts.h"
 #include "DataFolder.h"
@@ -42,6 +43,7 @@ void run(const demo::Options& options, char* program) {
     demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http);
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
     demo::addLayoutScripts(http, *db, folder.uploadDir());
+    demo::addBookingScripts(http, *db, folder.xmlDir());
     demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
         demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,

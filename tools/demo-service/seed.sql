@@ -87,3 +87,20 @@ INSERT INTO selections (cid, userid, page, pos, camid)
                 UNION ALL SELECT 2, 12, 'C013' UNION ALL SELECT 2, 13, 'C014'
                 UNION ALL SELECT 2, 14, 'C015' UNION ALL SELECT 2, 15, 'C016') AS l
     WHERE u.cid = 'VQR1000000001';
+
+-- Finished recordings of the recordable cameras (RECSTATUS 3, with their size in KB and number
+-- of files), so the recorded-data screens have data; the booking lists leave finished timer
+-- recordings out. Weekday bookings that have recorded at least once are listed as bookings too.
+INSERT INTO timer_bookings (cid, camid, frtime, totime, frcnt, quality, size, recstatus,
+                            recsize, cnt) VALUES
+    ('VQR1000000001', 'C001', '202611010900', '202611011100', 3, 1, 1, 3, 12500, 120),
+    ('VQR1000000001', 'C001', '202611151300', '202611151400', 0, 2, 2, 3, 48250, 60),
+    ('VQR1000000001', 'C002', '202611201000', '202611201200', 1, 3, 2, 3, 8400, 120),
+    ('VQR1000000001', 'C004', '202611250800', '202611250900', 3, 1, 1, 3, 6200, 60),
+    ('VQR1000000001', 'C007', '202611282200', '202611290100', 0, 2, 2, 3, 150500, 180);
+
+INSERT INTO weekday_bookings (cid, camid, youbi, frtime, totime, frcnt, quality, size,
+                              recstatus, recsize, cnt) VALUES
+    ('VQR1000000001', 'C001', 1, '0900', '1200', 3, 1, 1, 3, 18750, 180),
+    ('VQR1000000001', 'C005', 6, '2000', '2400', 0, 2, 2, 3, 64000, 240),
+    ('VQR1000000001', 'C011', 3, '1300', '1500', 1, 3, 1, 3, 4100, 120);

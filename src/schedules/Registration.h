@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the recording menus and booking screens known to the navigation by name.
+void registerScheduleScreens();

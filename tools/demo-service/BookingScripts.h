@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+namespace demo {
+
+class Database;
+class HttpService;
+
+// The recording server's bookings: "main/temprecschesel.php" and "main/youbirecschesel.php"
+// write a camera's timer ("NO7") or weekday ("NO15") list for the user below xmlDir and answer
+// "OK"; "main/temprecscheupd.php" and "main/youbirecscheupd.php" add (FLG=A) or delete (FLG=D)
+// a booking, or answer "NO" and the reason. Times are this machine's local time.
+void addBookingScripts(HttpService& web, Database& db, const std::filesystem::path& xmlDir);
+
+} // namespace demo
