@@ -1,6 +1,6 @@
+#include "live/LiveLookups.h"
 #include "account/SessionModel.h"
 #include "core/ViewState.h"
-#include "live/LiveLookups.h"
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,8 @@ TEST(LiveLookups, FindsTheFirstRowOfAPositionOnTheCurrentPage) {
 }
 
 TEST(LiveLookups, PositionMarks) {
-    const std::pair<int, const char*> cases[] = {
-        {1, "①"}, {9, "⑨"}, {15, "⑮"}, {16, "⑯"}, {0, "⑯"}, {17, "⑯"}, {-1, "⑯"}};
+    const std::pair<int, const char*> cases[] = {{1, "①"}, {9, "⑨"},  {15, "⑮"}, {16, "⑯"},
+                                                 {0, "⑯"}, {17, "⑯"}, {-1, "⑯"}};
     for (const auto& [n, mark] : cases) {
         EXPECT_EQ(PositionMark(n), QString::fromUtf8(mark)) << n;
     }
@@ -48,8 +48,8 @@ TEST(LiveLookups, ArrowsOfferOnlyPositionsWithACameraBeyond) {
         int position;
         bool before;
         bool after;
-    } cases[] = {{0, false, true}, {2, false, true}, {5, true, true},
-                 {9, true, false}, {15, true, false}};
+    } cases[] = {
+        {0, false, true}, {2, false, true}, {5, true, true}, {9, true, false}, {15, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         EXPECT_EQ(CameraBeyond(c.position, -1), c.before);

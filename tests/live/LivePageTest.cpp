@@ -1,5 +1,5 @@
-#include "account/SessionModel.h"
 #include "live/LivePage.h"
+#include "account/SessionModel.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -37,9 +37,9 @@ TEST(LivePage, OnlyTheQualityNameDiffers) {
     for (const char* quality : {"Motion", "Clarity"}) {
         QByteArray expected = standard;
         expected.replace("Quality=Standard", QByteArray("Quality=") + quality);
-        EXPECT_EQ(LivePageText(ViewerUrl(0, QString::fromLatin1(quality)),
-                               QStringLiteral("640x480")),
-                  expected);
+        EXPECT_EQ(
+            LivePageText(ViewerUrl(0, QString::fromLatin1(quality)), QStringLiteral("640x480")),
+            expected);
     }
 }
 

@@ -10,13 +10,17 @@ TEST(ProgramFolder, WritableCopiesKeepTheirFolderInstalledProgramsUseTheUsersOne
         program::FolderFacts facts;
         const char* folder;
     } cases[] = {
-        {"build tree", {{}, "/src/build/app", true, false, "/home/u/.local/share"},
+        {"build tree",
+         {{}, "/src/build/app", true, false, "/home/u/.local/share"},
          "/src/build/app"},
-        {"read-only unpacked copy", {{}, "/opt/k/bin", false, false, "/home/u/.local/share"},
+        {"read-only unpacked copy",
+         {{}, "/opt/k/bin", false, false, "/home/u/.local/share"},
          "/home/u/.local/share/kanshiro"},
-        {"installed, folder writable as root", {{}, "/usr/bin", true, true, "/root/.local/share"},
+        {"installed, folder writable as root",
+         {{}, "/usr/bin", true, true, "/root/.local/share"},
          "/root/.local/share/kanshiro"},
-        {"installed", {{}, "/usr/bin", false, true, "/home/u/.local/share"},
+        {"installed",
+         {{}, "/usr/bin", false, true, "/home/u/.local/share"},
          "/home/u/.local/share/kanshiro"},
         {"override", {"/tmp/p", "/usr/bin", false, true, "/home/u/.local/share"}, "/tmp/p"},
         {"override of a build tree", {"/tmp/q", "/src/build/app", true, false, "/x"}, "/tmp/q"},

@@ -49,10 +49,10 @@ Version version() {
 
 QString programDir() {
     const QString executableDir = QCoreApplication::applicationDirPath();
-    const QString chosen = chooseProgramDir(
-        {qEnvironmentVariable("KANSHIRO_PROGRAM_DIR"), executableDir,
-         QFileInfo(executableDir).isWritable(), !installedEtcDir().isEmpty(),
-         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)});
+    const QString chosen =
+        chooseProgramDir({qEnvironmentVariable("KANSHIRO_PROGRAM_DIR"), executableDir,
+                          QFileInfo(executableDir).isWritable(), !installedEtcDir().isEmpty(),
+                          QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)});
     if (chosen != executableDir) {
         QDir().mkpath(chosen);
     }

@@ -33,7 +33,7 @@ struct FolderFacts {
     QString override;      // KANSHIRO_PROGRAM_DIR
     QString executableDir; // the executable's folder
     bool executableDirWritable;
-    bool installed; // an installation's master copy lies beside the executable's tree
+    bool installed;      // an installation's master copy lies beside the executable's tree
     QString userDataDir; // the user's data folder (XDG data home)
 };
 QString chooseProgramDir(const FolderFacts& facts);
