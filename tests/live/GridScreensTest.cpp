@@ -61,8 +61,13 @@ protected:
     }
 
     void TearDown() override {
+        // A window may own another: one deleted with its owner must not be deleted again.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            delete window;
+            windows.append(window);
+        }
+        for (const QPointer<QWidget>& window : windows) {
+            delete window.data();
         }
         screens::clearRequested();
     }

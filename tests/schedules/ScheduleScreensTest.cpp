@@ -72,9 +72,14 @@ protected:
     }
 
     void TearDown() override {
+        // A window may own another: one deleted with its owner must not be deleted again.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName().startsWith(QLatin1String("frm"))) {
-                delete window;
+            windows.append(window);
+        }
+        for (const QPointer<QWidget>& window : windows) {
+            if (window && window->objectName().startsWith(QLatin1String("frm"))) {
+                delete window.data();
             }
         }
         screens::unregisterAll();
