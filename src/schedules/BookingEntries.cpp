@@ -141,6 +141,11 @@ frmRECrev::frmRECrev()
     });
 }
 
+frmRECrev::~frmRECrev() {
+    // Hiding the closing screen moves the focus; by then this screen must hear nothing of it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void frmRECrev::Form_Load() {
     fillCommonControls();
     txtFRdate->setText(DefaultStartDate(program::now()));

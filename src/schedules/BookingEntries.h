@@ -63,6 +63,7 @@ class frmRECrev : public BookingEntry {
 
 public:
     frmRECrev();
+    ~frmRECrev() override;
 
     KIT_CONTROL(QLineEdit, txtFRdate, kit::Px({440, 74, 110, 26}));
     KIT_CONTROL(QPushButton, cmdCal, kit::Px({556, 74, 90, 26}), QStringLiteral("カレンダー"));
