@@ -6,11 +6,13 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <arpa/inet.h>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <memory>
 #include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 
 namespace testsupport {
@@ -71,6 +73,9 @@ QString demoServiceProgram() {
 QString startDemoServiceProcess(QProcess& process, const QStringList& args) {
     const QString program = demoServiceProgram();
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes takes its service along, instead of leaving it to hold the test's
+    // output open (which keeps ctest waiting until its time-out).
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process.start(program, args);
     const QDeadlineTimer deadline(startDeadlineMs);
     while (!process.canReadLine() && process.waitForReadyRead(deadline.remainingTime())) {
