@@ -87,15 +87,7 @@ protected:
     }
 
     void TearDown() override {
-        QList<QPointer<QWidget>> screens;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget()) {
-                screens.append(window);
-            }
-        }
-        for (const QPointer<QWidget>& window : screens) {
-            delete window.data();
-        }
+        testsupport::deleteWindows([](const QWidget* window) { return !window->parentWidget(); });
         screens::unregisterAll();
     }
 

@@ -2,6 +2,9 @@
 
 #include "core/RequestChannel.h"
 
+#include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 
 namespace testsupport {
@@ -17,6 +20,18 @@ void duringNextRequest(QObject* context, std::function<void()> action) {
         }
     });
     poll->start(0);
+}
+
+void deleteWindows(const std::function<bool(const QWidget*)>& which) {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        if (window && which(window)) {
+            delete window.data();
+        }
+    }
 }
 
 } // namespace testsupport

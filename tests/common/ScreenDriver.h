@@ -43,4 +43,8 @@ inline void click(const QWidget* screen, const char* name) {
 // person clicking again while the program waits for the server.
 void duringNextRequest(QObject* context, std::function<void()> action);
 
+// Deletes the top-level windows that match, each once, also when deleting its owner took it
+// along.
+void deleteWindows(const std::function<bool(const QWidget*)>& which);
+
 } // namespace testsupport

@@ -61,14 +61,7 @@ protected:
     }
 
     void TearDown() override {
-        // A window may own another: one deleted with its owner must not be deleted again.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            windows.append(window);
-        }
-        for (const QPointer<QWidget>& window : windows) {
-            delete window.data();
-        }
+        testsupport::deleteWindows([](const QWidget*) { return true; });
         screens::clearRequested();
     }
 

@@ -72,16 +72,9 @@ protected:
     }
 
     void TearDown() override {
-        // A window may own another: one deleted with its owner must not be deleted again.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            windows.append(window);
-        }
-        for (const QPointer<QWidget>& window : windows) {
-            if (window && window->objectName().startsWith(QLatin1String("frm"))) {
-                delete window.data();
-            }
-        }
+        testsupport::deleteWindows([](const QWidget* window) {
+            return window->objectName().startsWith(QLatin1String("frm"));
+        });
         screens::unregisterAll();
         DemoServiceSuite::TearDown();
     }
