@@ -41,11 +41,6 @@ constexpr std::array timerElements = {"FRTIME", "TOTIME",  "FRCNT",   "QUALITY",
 constexpr std::string_view rowColumns =
     "frtime, totime, frcnt, quality, size, senflg, senrec1, senrec2, recsize, cnt";
 
-std::string param(const ScriptParams& params, const std::string& key) {
-    const auto found = params.find(key);
-    return found == params.end() ? std::string() : found->second;
-}
-
 std::string localStamp(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);

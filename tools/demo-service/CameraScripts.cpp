@@ -32,11 +32,6 @@ constexpr size_t presetNameMax = 10;
 constexpr QSize snapshotSize(640, 480);
 constexpr int snapshotQuality = 90;
 
-std::string param(const ScriptParams& params, const std::string& key) {
-    const auto found = params.find(key);
-    return found == params.end() ? std::string() : found->second;
-}
-
 // Stores a preset's name for every user of the company; the slot is the preset number.
 std::string storePresetName(Database& db, const ScriptParams& params) {
     const std::string cid = param(params, "CID");

@@ -32,11 +32,6 @@ constexpr int pagePositions = 16;
 // The client's name rule for camera names: at most 25 characters without the surrounding spaces.
 constexpr size_t cameraNameMax = 25;
 
-std::string param(const ScriptParams& params, const std::string& key) {
-    const auto found = params.find(key);
-    return found == params.end() ? std::string() : found->second;
-}
-
 struct Placement {
     int page;
     int pos;

@@ -32,12 +32,6 @@ constexpr std::array<std::string_view, 5> accountKeys = {"CID", "USERID", "PWD",
                                                          "AFTPASS2"};
 constexpr size_t longestAccountValue = 64;
 
-// A missing value counts as empty; the checks that follow refuse what they must.
-std::string param(const ScriptParams& params, const std::string& key) {
-    const auto found = params.find(key);
-    return found == params.end() ? std::string() : found->second;
-}
-
 // The refusal of the first ID or password that is too long or holds a control character;
 // nothing when every one is acceptable.
 std::optional<std::string_view> refusedAccountValue(const ScriptParams& params) {
@@ -57,6 +51,11 @@ std::optional<std::string_view> refusedAccountValue(const ScriptParams& params) 
 }
 
 } // namespace
+
+std::string param(const ScriptParams& params, const std::string& key) {
+    const auto found = params.find(key);
+    return found == params.end() ? std::string() : found->second;
+}
 
 Scripts::Scripts(Database& db, std::filesystem::path xmlDir, std::filesystem::path uploadDir)
     : db_(db), xmlDir_(std::move(xmlDir)), uploadDir_(std::move(uploadDir)) {}

@@ -13,6 +13,10 @@ class Database;
 // A script's query values, percent-decoded.
 using ScriptParams = std::multimap<std::string, std::string>;
 
+// The value of a query parameter; a missing one counts as empty, and the checks that follow
+// refuse what they must.
+std::string param(const ScriptParams& params, const std::string& key);
+
 // The service's scripts below /main/: each checks its values against the database, does its
 // work and answers "OK", or "NO" followed by the reason in Japanese. An ID or password that is
 // too long or holds a control character is refused before any script sees it.
