@@ -9,7 +9,7 @@ kanshiro_install_packages
 kanshiro_build kanshiro kanshiro-demo-service
 
 demo_company="1000000001"
-demo_user="admin1"
+demo_user="100001"
 demo_password="1234"
 
 data_dir="build/demo/data"        # the service's database and files, kept between runs

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     gServerHome = demo.baseUrl();
     gAppName = QStringLiteral("Kanshiro");
     gCid = QStringLiteral("VQR1000000001");
-    gUserId = QStringLiteral("admin1");
+    gUserId = QStringLiteral("100001");
     gPassword = QStringLiteral("1234");
     HttpTransfer inet;
     if (!SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)) ||

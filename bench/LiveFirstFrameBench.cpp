@@ -43,7 +43,7 @@ QWidget* topLevel(const char* name) {
 double loginToFirstFrame() {
     QWidget* login = screens::switchTo(screens::name::frmLogin, nullptr);
     login->findChild<QLineEdit*>(QStringLiteral("txtCID"))->setText(QStringLiteral("1000000001"));
-    login->findChild<QLineEdit*>(QStringLiteral("txtUID"))->setText(QStringLiteral("admin1"));
+    login->findChild<QLineEdit*>(QStringLiteral("txtUID"))->setText(QStringLiteral("100001"));
     login->findChild<QLineEdit*>(QStringLiteral("txtPWD"))->setText(QStringLiteral("1234"));
     QElapsedTimer clock;
     clock.start();

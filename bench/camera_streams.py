@@ -46,11 +46,11 @@ def start_service(data, rate):
 
 
 def cameras(base):
-    login = "main/LoginChkNew1.php?CID=VQR1000000001&USERID=admin1&PWD=1234"
+    login = "main/LoginChkNew1.php?CID=VQR1000000001&USERID=100001&PWD=1234"
     with urllib.request.urlopen(base + login, timeout=10) as reply:
         if reply.read() != b"OK":
             sys.exit("login refused")
-    with urllib.request.urlopen(base + "xml/VQR1000000001/admin1_NO1.xml", timeout=10) as reply:
+    with urllib.request.urlopen(base + "xml/VQR1000000001/100001_NO1.xml", timeout=10) as reply:
         # Shift_JIS, which the XML parser does not read: decode it first, without the declaration.
         text = re.sub(r"^<\?xml[^>]*\?>", "", reply.read().decode("cp932"))
     document = ElementTree.fromstring(text)

@@ -27,7 +27,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor
 
 HOST = "127.0.0.1"
-LOGIN = "/main/LoginChkNew1.php?CID=VQR1000000001&USERID=admin1&PWD=1234"
+LOGIN = "/main/LoginChkNew1.php?CID=VQR1000000001&USERID=100001&PWD=1234"
 TIMEOUT = 30  # seconds any one wait of this script may take
 
 

@@ -56,15 +56,15 @@ protected:
 };
 
 TEST_F(LoginDataService, LoadsTheSeededAccountAfterALogin) {
-    ASSERT_NO_FATAL_FAILURE(logIn(QStringLiteral("admin1"), QStringLiteral("1234")));
+    ASSERT_NO_FATAL_FAILURE(logIn(QStringLiteral("100001"), QStringLiteral("1234")));
     ASSERT_TRUE(LoadLoginData(QStringLiteral("NO1")));
     BuildCameraLists();
     EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
     EXPECT_FALSE(gBusy);
 
     EXPECT_EQ(QString::number(gRecUmu), one("SELECT recumu FROM company"));
-    EXPECT_EQ(QString::number(gKengen), one("SELECT kengen FROM users WHERE userid = 'admin1'"));
-    EXPECT_EQ(QString::number(gSpFlg), one("SELECT spflg FROM users WHERE userid = 'admin1'"));
+    EXPECT_EQ(QString::number(gKengen), one("SELECT kengen FROM users WHERE userid = '100001'"));
+    EXPECT_EQ(QString::number(gSpFlg), one("SELECT spflg FROM users WHERE userid = '100001'"));
 
     // Every camera once, each in its own store, with its storage size (some above 32767).
     QStringList cameras;
@@ -107,17 +107,17 @@ TEST_F(LoginDataService, LoadsTheSeededAccountAfterALogin) {
     }
     EXPECT_EQ(sorted(layout),
               sorted(column(demo->query("SELECT page || ' ' || pos || ' ' || camid FROM "
-                                        "selections WHERE userid = 'admin1'"))));
+                                        "selections WHERE userid = '100001'"))));
 }
 
 // The document is fetched while the user interface runs; commands meanwhile meet gBusy.
 TEST_F(LoginDataService, DocumentWaitHoldsTheBusyFlag) {
-    gUserId = QStringLiteral("staff1");
+    gUserId = QStringLiteral("100002");
     DemoFault slow;
     slow.body = accounttest::fixture("login_stores_aabb.xml");
     slow.raw = true;
     slow.delayMs = 500;
-    demo->setFault(QStringLiteral("/xml/%1/staff1_NO1.xml").arg(kCompany), slow);
+    demo->setFault(QStringLiteral("/xml/%1/100002_NO1.xml").arg(kCompany), slow);
     QObject context;
     bool busyDuringWait = false;
     QTimer::singleShot(0, &context, [&] { busyDuringWait = gBusy; });
@@ -186,10 +186,10 @@ void expectBoundedFaults(const dialogs::Script& script, int rows) {
 }
 
 TEST_F(LoginDataService, ADocumentFullOfFaultsShowsABoundedNumberOfBoxesAndFails) {
-    gUserId = QStringLiteral("admin1");
+    gUserId = QStringLiteral("100001");
     DemoFault document;
     document.body = emptyCameraRows(1);
-    demo->setFault(QStringLiteral("/xml/%1/admin1_NO1.xml").arg(kCompany), document);
+    demo->setFault(QStringLiteral("/xml/%1/100001_NO1.xml").arg(kCompany), document);
     EXPECT_FALSE(LoadLoginData(QStringLiteral("NO1")));
     expectBoundedFaults(script, 1);
 }

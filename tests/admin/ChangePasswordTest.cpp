@@ -35,7 +35,7 @@ protected:
         }
     }
     QStringList passwordsInDatabase() const {
-        return demo->query("SELECT pwd FROM users WHERE userid='staff1'").value(0);
+        return demo->query("SELECT pwd FROM users WHERE userid='100002'").value(0);
     }
 
     dialogs::Script script;
@@ -84,7 +84,7 @@ TEST_F(ChangePasswordTest, InputChecksStopAtTheFirstFailureAndSendNothing) {
 TEST_F(ChangePasswordTest, AChangeIsSentAndConfirmedAndCanBeSentAgain) {
     ChangePASS screen;
     screen.show();
-    fill(screen, {"1000000001", "staff1", "5678", "8765", "8765"});
+    fill(screen, {"1000000001", "100002", "5678", "8765", "8765"});
     click(&screen, "cmdUpd");
     EXPECT_EQ(script.texts(), QStringList({"パスワードを変更しました。"}));
     EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Information);
@@ -104,7 +104,7 @@ TEST_F(ChangePasswordTest, AChangeIsSentAndConfirmedAndCanBeSentAgain) {
     for (const auto& request : sent) {
         EXPECT_EQ(request.path, "/main/pwdupd.php");
         EXPECT_EQ(request.query,
-                  "CID=VQR1000000001&USERID=staff1&PWD=5678&AFTPASS1=8765&AFTPASS2=8765");
+                  "CID=VQR1000000001&USERID=100002&PWD=5678&AFTPASS1=8765&AFTPASS2=8765");
     }
     EXPECT_FALSE(gBusy);
 }
@@ -116,7 +116,7 @@ TEST_F(ChangePasswordTest, ASecondPressWhileTheChangeIsUnderWaySendsNothing) {
     demo->setFault(QStringLiteral("/main/pwdupd.php"), slow);
     ChangePASS screen;
     screen.show();
-    fill(screen, {"1000000001", "staff1", "5678", "8765", "8765"});
+    fill(screen, {"1000000001", "100002", "5678", "8765", "8765"});
     testsupport::duringNextRequest(&screen, [&] { click(&screen, "cmdUpd"); });
     click(&screen, "cmdUpd");
     EXPECT_EQ(script.texts(),

@@ -40,13 +40,13 @@ const QString kUploadFailed = QStringLiteral("カメラ選択情報XMLUPに失�
 const QString kConfirmRename = QStringLiteral("変更しますが、よろしいですか？");
 const QString kRenamed = QStringLiteral("変更完了しました。");
 
-// Each test starts from this layout of admin1: page 0 with C001 and C003 (named with "&"),
+// Each test starts from this layout of 100001: page 0 with C001 and C003 (named with "&"),
 // page 3 with C005 and C009; and C001, C002 and C005 with their seeded names.
 const QString kLayoutSql = QStringLiteral(
-    "DELETE FROM selections WHERE cid = 'VQR1000000001' AND userid = 'admin1';"
+    "DELETE FROM selections WHERE cid = 'VQR1000000001' AND userid = '100001';"
     "INSERT INTO selections (cid, userid, page, pos, camid) VALUES"
-    " ('VQR1000000001', 'admin1', 0, 0, 'C001'), ('VQR1000000001', 'admin1', 0, 2, 'C003'),"
-    " ('VQR1000000001', 'admin1', 3, 4, 'C005'), ('VQR1000000001', 'admin1', 3, 5, 'C009');"
+    " ('VQR1000000001', '100001', 0, 0, 'C001'), ('VQR1000000001', '100001', 0, 2, 'C003'),"
+    " ('VQR1000000001', '100001', 3, 4, 'C005'), ('VQR1000000001', '100001', 3, 5, 'C009');"
     "UPDATE cameras SET name = '入口' WHERE camid = 'C001';"
     "UPDATE cameras SET name = 'レジ' WHERE camid = 'C002';"
     "UPDATE cameras SET name = '事務所&金庫' WHERE camid = 'C003';"
@@ -91,17 +91,17 @@ protected:
         screens::unregisterAll();
     }
 
-    // Logs admin1 in as the login screen does and clears the request record.
+    // Logs 100001 in as the login screen does and clears the request record.
     void logIn() {
         HttpTransfer inet;
-        ASSERT_TRUE(LogIn(inet, kCompany.mid(3), QStringLiteral("admin1"), QStringLiteral("1234")));
+        ASSERT_TRUE(LogIn(inet, kCompany.mid(3), QStringLiteral("100001"), QStringLiteral("1234")));
         demo->clearRequests();
     }
 
     static QString uploadedFile() {
-        return demo->dataDir() + QStringLiteral("/public/xml/VQR1000000001/admin1_NO2.xml");
+        return demo->dataDir() + QStringLiteral("/public/xml/VQR1000000001/100001_NO2.xml");
     }
-    QString localFile() const { return folder.filePath(QStringLiteral("admin1_NO2.xml")); }
+    QString localFile() const { return folder.filePath(QStringLiteral("100001_NO2.xml")); }
 
     // The requests to a script of the web server.
     static QStringList queriesTo(const QString& script) {
@@ -118,7 +118,7 @@ protected:
         QStringList rows;
         for (const QStringList& row : demo->query(
                  QStringLiteral("SELECT page, pos, camid FROM selections WHERE cid = "
-                                "'VQR1000000001' AND userid = 'admin1' ORDER BY page, pos"))) {
+                                "'VQR1000000001' AND userid = '100001' ORDER BY page, pos"))) {
             rows << row.join(u',');
         }
         return rows;
@@ -195,7 +195,7 @@ TEST_F(CamSetupTest, RegistersTheEditedLayoutAndTheLiveScreenShowsIt) {
                            demo->query(QStringLiteral("SELECT camid, port FROM cameras"))));
     EXPECT_FALSE(QFile::exists(localFile()));
     EXPECT_EQ(queriesTo(QStringLiteral("selectupd.php")),
-              QStringList{QStringLiteral("CID=VQR1000000001&USERID=admin1&PWD=1234")});
+              QStringList{QStringLiteral("CID=VQR1000000001&USERID=100001&PWD=1234")});
     EXPECT_EQ(storedLayout(), (QStringList{"0,0,C003", "0,2,C003", "1,0,C016", "3,4,C005"}));
     const QStringList registered = {"0,0,C003,事務所&金庫", "0,2,C003,事務所&金庫", "3,4,C005,売場",
                                     "1,0,C016,裏口"};
@@ -442,7 +442,7 @@ TEST_F(CameraRenameTest, RefusesBeforeAskingTheService) {
 
 TEST_F(CameraRenameTest, RenamesEverywhereSendingTheTrimmedName) {
     demo->execute(QStringLiteral("INSERT INTO selections (cid, userid, page, pos, camid) VALUES"
-                                 " ('VQR1000000001', 'admin1', 3, 6, 'C001')"));
+                                 " ('VQR1000000001', '100001', 3, 6, 'C001')"));
     ASSERT_NO_FATAL_FAILURE(logIn());
     QWidget* screen = openRename(1);
     ASSERT_TRUE(screen);
@@ -456,7 +456,7 @@ TEST_F(CameraRenameTest, RenamesEverywhereSendingTheTrimmedName) {
 
     EXPECT_EQ(script.texts(), (QStringList{kConfirmRename, kRenamed}));
     EXPECT_EQ(queriesTo(QStringLiteral("camnmupdnew.php")),
-              QStringList{QStringLiteral("CID=VQR1000000001&USERID=admin1&CAMID=C001&CAMNM=") +
+              QStringList{QStringLiteral("CID=VQR1000000001&USERID=100001&CAMID=C001&CAMNM=") +
                           EncodeUri(QStringLiteral("正面&入口"))});
     EXPECT_EQ(demo->query(QStringLiteral("SELECT name FROM cameras WHERE camid = 'C001'")),
               QList<QStringList>{{QStringLiteral("正面&入口")}});

@@ -38,8 +38,8 @@ TEST_F(ServiceAddressesTest, ScriptsCarryTheirParametersInOrder) {
         QString url;
         const char* expected;
     } cases[] = {
-        {service::loginUrl("VQR1000000001", "admin1", "1234"),
-         "http://127.0.0.1:8080/main/LoginChkNew1.php?CID=VQR1000000001&USERID=admin1&PWD=1234"},
+        {service::loginUrl("VQR1000000001", "100001", "1234"),
+         "http://127.0.0.1:8080/main/LoginChkNew1.php?CID=VQR1000000001&USERID=100001&PWD=1234"},
         {service::loginUrl("VQR1&X=1", "a b", "p=w"),
          "http://127.0.0.1:8080/main/LoginChkNew1.php?CID=VQR1%26X%3D1&USERID=a%20b&PWD=p%3Dw"},
         {service::passwordChangeUrl({"VQR1", "u", "old", "n1", "n2"}),

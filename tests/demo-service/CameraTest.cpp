@@ -466,9 +466,9 @@ TEST_F(CameraSuite, StalledStreamHoldsItsFramesUntilTheFaultIsCleared) {
 // --- Ports in the login document -----------------------------------------------------------
 
 TEST_F(CameraSuite, LoginDocumentCarriesThePortsAndAccountsTheCamerasAnswerOn) {
-    ASSERT_EQ(get(*demo, loginTarget("VQR1000000001", "staff1", "5678")).body, "OK");
+    ASSERT_EQ(get(*demo, loginTarget("VQR1000000001", "100002", "5678")).body, "OK");
     const std::string utf8 =
-        fromShiftJis(get(*demo, "/xml/VQR1000000001/staff1_NO1.xml").body).toStdString();
+        fromShiftJis(get(*demo, "/xml/VQR1000000001/100002_NO1.xml").body).toStdString();
     pugi::xml_document document;
     ASSERT_TRUE(document.load_buffer(utf8.data(), utf8.size()));
     const auto cameras = document.document_element().child("CAMLIST");

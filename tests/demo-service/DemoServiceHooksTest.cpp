@@ -41,7 +41,7 @@ bool recorded(const DemoService& service, const QString& path) {
 TEST(DemoServiceRecord, HoldsEveryRequestWithItsQueryAsSent) {
     DemoService service({"--no-ftp"});
     ASSERT_TRUE(service.isReady());
-    const std::string query = "CID=VQR1000000001&USERID=admin1&PWD=%E6%97%A5+%26x";
+    const std::string query = "CID=VQR1000000001&USERID=100001&PWD=%E6%97%A5+%26x";
     get(service, "/main/LoginChkNew1.php?" + query);
     get(service, "/download/ver.bin");
     get(service, "/nowhere");
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                   sjisText},
         FaultCase{"VersionStatus", "/download/ver.bin", {"", 503}, 503, "", sjisText},
         FaultCase{"RawDocument",
-                  "/xml/VQR1000000001/admin1_NO1.xml",
+                  "/xml/VQR1000000001/100001_NO1.xml",
                   {QByteArray::fromStdString(xmlUtf8), 200, 0, false, true},
                   200,
                   xmlUtf8,
@@ -246,7 +246,7 @@ TEST(DemoServiceRun, OffersNoHooksUnlessAskedAndKeepsDataAcrossRestarts) {
                                        "/_test/clear", "/_test/faults/clear"}) {
             EXPECT_EQ(get(base, hook).status, 404) << hook;
         }
-        EXPECT_EQ(get(base, "/main/pwdupd.php?CID=VQR1000000001&USERID=staff1&PWD=5678"
+        EXPECT_EQ(get(base, "/main/pwdupd.php?CID=VQR1000000001&USERID=100002&PWD=5678"
                             "&AFTPASS1=kept&AFTPASS2=kept")
                       .body,
                   "OK");
@@ -255,7 +255,7 @@ TEST(DemoServiceRun, OffersNoHooksUnlessAskedAndKeepsDataAcrossRestarts) {
     QProcess process;
     const QString base = testsupport::startDemoServiceProcess(process, args);
     ASSERT_FALSE(base.isEmpty());
-    EXPECT_EQ(get(base, "/main/LoginChkNew1.php?CID=VQR1000000001&USERID=staff1&PWD=kept").body,
+    EXPECT_EQ(get(base, "/main/LoginChkNew1.php?CID=VQR1000000001&USERID=100002&PWD=kept").body,
               "OK");
     testsupport::stopDemoServiceProcess(process);
 }
@@ -273,7 +273,7 @@ TEST(DemoServiceRun, SeedsAnEmptyDatabaseFile) {
     const QString base =
         testsupport::startDemoServiceProcess(process, {"--data", data.path(), "--no-ftp"});
     ASSERT_FALSE(base.isEmpty());
-    EXPECT_EQ(get(base, loginTarget("VQR1000000001", "admin1", "1234")).body, "OK");
+    EXPECT_EQ(get(base, loginTarget("VQR1000000001", "100001", "1234")).body, "OK");
     EXPECT_EQ(get(base, "/download/ver.bin").body, "V126");
     testsupport::stopDemoServiceProcess(process);
 }

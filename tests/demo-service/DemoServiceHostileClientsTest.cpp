@@ -87,7 +87,7 @@ TEST(DemoServiceHostileClients, LoginIsAnsweredAndStopEndsAtOnceWhileEightClient
     DrippingClients slow(QUrl(base).port(), 8);
 
     const Reply login =
-        get(base, loginTarget("VQR1000000001", "admin1", "1234"), {}, std::chrono::seconds(1));
+        get(base, loginTarget("VQR1000000001", "100001", "1234"), {}, std::chrono::seconds(1));
     EXPECT_TRUE(login.answered) << "no answer within a second";
     EXPECT_EQ(login.body, "OK");
 

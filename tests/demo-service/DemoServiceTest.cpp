@@ -172,7 +172,7 @@ TEST(DemoServiceStart, WritesMasterSettingsPointingAtItself) {
 TEST(DemoServiceStart, FtpTargetStoresUploadsWhereXmlIsServed) {
     DemoService service;
     ASSERT_TRUE(service.isReady());
-    ASSERT_EQ(get(service, loginTarget(demoCid, "admin1", "1234")).body, "OK");
+    ASSERT_EQ(get(service, loginTarget(demoCid, "100001", "1234")).body, "OK");
     const auto values = settingsValues(service);
     const QString content = "<?xml version=\"1.0\"?><SELECTINF/>";
 
@@ -183,7 +183,7 @@ TEST(DemoServiceStart, FtpTargetStoresUploadsWhereXmlIsServed) {
                   "ftp = ftplib.FTP()\n"
                   "ftp.connect('127.0.0.1', int(sys.argv[1]), timeout=20)\n"
                   "ftp.login(sys.argv[2], sys.argv[3])\n"
-                  "ftp.storbinary('STOR /xml/' + sys.argv[4] + '/admin1_NO2.xml',"
+                  "ftp.storbinary('STOR /xml/' + sys.argv[4] + '/100001_NO2.xml',"
                   " io.BytesIO(sys.argv[5].encode()))\n"
                   "ftp.quit()\n",
                   values.value("SERVER").section(':', 1), values.value("FTPUSER"),
@@ -191,7 +191,7 @@ TEST(DemoServiceStart, FtpTargetStoresUploadsWhereXmlIsServed) {
     ASSERT_TRUE(upload.waitForFinished(30000));
     EXPECT_EQ(upload.exitCode(), 0) << upload.readAllStandardError().toStdString();
 
-    EXPECT_EQ(get(service, "/xml/VQR1000000001/admin1_NO2.xml").body, content.toStdString());
+    EXPECT_EQ(get(service, "/xml/VQR1000000001/100001_NO2.xml").body, content.toStdString());
 }
 
 TEST(DemoServiceStart, RunsFtpServerAsItsChildOnlyWhenAsked) {
@@ -265,7 +265,7 @@ QStringList ftpReplies(const DemoService& service, const QStringList& commands) 
                           "    except ftplib.Error as error:\n"
                           "        return str(error)\n"
                           "print(run('CWD /xml/VQR1000000001')[:3])\n"
-                          "print(run('STOR admin1_NO2.xml', sys.argv[4].encode())[:3])\n"
+                          "print(run('STOR 100001_NO2.xml', sys.argv[4].encode())[:3])\n"
                           "for command in sys.argv[5:]:\n"
                           "    print(run(command)[:3])\n"
                           "ftp.quit()\n",
@@ -310,8 +310,8 @@ class DemoServiceFtpAccount : public testing::TestWithParam<FtpRefusal> {};
 TEST_P(DemoServiceFtpAccount, StoresLayoutFilesAndNothingElse) {
     DemoService service;
     ASSERT_TRUE(service.isReady());
-    ASSERT_EQ(get(service, loginTarget(demoCid, "admin1", "1234")).body, "OK");
-    const std::string loginDocument = get(service, "/xml/VQR1000000001/admin1_NO1.xml").body;
+    ASSERT_EQ(get(service, loginTarget(demoCid, "100001", "1234")).body, "OK");
+    const std::string loginDocument = get(service, "/xml/VQR1000000001/100001_NO1.xml").body;
     ASSERT_FALSE(loginDocument.empty());
     const auto filesBefore = dataFiles(service);
 
@@ -322,11 +322,11 @@ TEST_P(DemoServiceFtpAccount, StoresLayoutFilesAndNothingElse) {
     for (const QString& reply : replies.mid(2)) {
         EXPECT_TRUE(reply.startsWith('5')) << reply.toStdString();
     }
-    EXPECT_EQ(get(service, "/xml/VQR1000000001/admin1_NO1.xml").body, loginDocument);
-    EXPECT_EQ(get(service, "/xml/VQR1000000001/admin1_NO2.xml").body, layoutContent.toStdString());
+    EXPECT_EQ(get(service, "/xml/VQR1000000001/100001_NO1.xml").body, loginDocument);
+    EXPECT_EQ(get(service, "/xml/VQR1000000001/100001_NO2.xml").body, layoutContent.toStdString());
     // Nothing else came, went or changed.
     auto filesAfter = dataFiles(service);
-    const QStringList layouts = filesAfter.keys().filter("admin1_NO2.xml");
+    const QStringList layouts = filesAfter.keys().filter("100001_NO2.xml");
     ASSERT_EQ(layouts.size(), 1);
     filesAfter.remove(layouts[0]);
     EXPECT_EQ(filesAfter, filesBefore);
@@ -335,23 +335,23 @@ TEST_P(DemoServiceFtpAccount, StoresLayoutFilesAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoServiceFtpAccount,
     testing::Values(
-        FtpRefusal{"OverwriteLoginDocument", {"STOR /xml/VQR1000000001/admin1_NO1.xml"}},
+        FtpRefusal{"OverwriteLoginDocument", {"STOR /xml/VQR1000000001/100001_NO1.xml"}},
         FtpRefusal{"RenameLoginDocument",
-                   {"RNFR /xml/VQR1000000001/admin1_NO1.xml", "RNTO /xml/VQR1000000001/x.xml"}},
-        FtpRefusal{"DeleteLoginDocument", {"DELE /xml/VQR1000000001/admin1_NO1.xml"}},
+                   {"RNFR /xml/VQR1000000001/100001_NO1.xml", "RNTO /xml/VQR1000000001/x.xml"}},
+        FtpRefusal{"DeleteLoginDocument", {"DELE /xml/VQR1000000001/100001_NO1.xml"}},
         FtpRefusal{"ChangeModeOfLoginDocument",
-                   {"SITE CHMOD 777 /xml/VQR1000000001/admin1_NO1.xml"}},
-        FtpRefusal{"RenameLayout", {"RNFR admin1_NO2.xml", "RNTO staff1_NO2.xml"}},
-        FtpRefusal{"DeleteLayout", {"DELE admin1_NO2.xml"}},
-        FtpRefusal{"AppendToLayout", {"APPE admin1_NO2.xml"}},
-        FtpRefusal{"ChangeModeOfLayout", {"SITE CHMOD 000 admin1_NO2.xml"}},
-        FtpRefusal{"ChangeTimeOfLayout", {"MFMT 20000101000000 admin1_NO2.xml"}},
-        FtpRefusal{"ReadLayout", {"RETR admin1_NO2.xml"}}, FtpRefusal{"ListFolder", {"LIST"}},
+                   {"SITE CHMOD 777 /xml/VQR1000000001/100001_NO1.xml"}},
+        FtpRefusal{"RenameLayout", {"RNFR 100001_NO2.xml", "RNTO 100002_NO2.xml"}},
+        FtpRefusal{"DeleteLayout", {"DELE 100001_NO2.xml"}},
+        FtpRefusal{"AppendToLayout", {"APPE 100001_NO2.xml"}},
+        FtpRefusal{"ChangeModeOfLayout", {"SITE CHMOD 000 100001_NO2.xml"}},
+        FtpRefusal{"ChangeTimeOfLayout", {"MFMT 20000101000000 100001_NO2.xml"}},
+        FtpRefusal{"ReadLayout", {"RETR 100001_NO2.xml"}}, FtpRefusal{"ListFolder", {"LIST"}},
         FtpRefusal{"StoreOtherName", {"STOR index.html"}}, FtpRefusal{"StoreUniqueName", {"STOU"}},
-        FtpRefusal{"StoreAtTheRoot", {"STOR /admin1_NO2.xml"}},
-        FtpRefusal{"StoreIntoTheXmlFolder", {"STOR /xml/admin1_NO2.xml"}},
+        FtpRefusal{"StoreAtTheRoot", {"STOR /100001_NO2.xml"}},
+        FtpRefusal{"StoreIntoTheXmlFolder", {"STOR /xml/100001_NO2.xml"}},
         FtpRefusal{"MakeFolderAndStoreIntoIt",
-                   {"MKD /xml/VQR9999999999", "STOR /xml/VQR9999999999/admin1_NO2.xml"}}),
+                   {"MKD /xml/VQR9999999999", "STOR /xml/VQR9999999999/100001_NO2.xml"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Login document ------------------------------------------------------------------------
@@ -444,7 +444,7 @@ TEST(DemoServiceLogin, WritesTheDocumentInTheShapeTheClientReads) {
     DemoService service({"--no-ftp"});
     ASSERT_TRUE(service.isReady());
     pugi::xml_document document;
-    ASSERT_NO_FATAL_FAILURE(loadLoginDocument(service, "admin1", "1234", document));
+    ASSERT_NO_FATAL_FAILURE(loadLoginDocument(service, "100001", "1234", document));
 
     const pugi::xml_node root = document.document_element();
     EXPECT_STREQ(root.name(), "INETINF1");
@@ -503,7 +503,7 @@ TEST(DemoServiceLogin, DocumentCarriesTheUsersRightsAndEscapedValues) {
     const QString oddName = R"(A&B <"x"> 'y' ①)";
     service.execute("UPDATE cameras SET name = 'A&B <\"x\"> ''y'' ①' WHERE camid = 'C001'");
     pugi::xml_document document;
-    ASSERT_NO_FATAL_FAILURE(loadLoginDocument(service, "guest1", "0000", document));
+    ASSERT_NO_FATAL_FAILURE(loadLoginDocument(service, "100003", "0000", document));
 
     const auto sections = elements(document.document_element());
     ASSERT_EQ(sections.size(), 3);
@@ -542,7 +542,7 @@ TEST_P(DemoServiceLoginRefusal, AnswersNoWithAReasonAndWritesNothing) {
                     " ('VQR1000000001', 'tab' || char(9) || 'id', 'pw'),"
                     " ('VQR1000000001', 'ctl1', 'p' || char(1) || 'w');"
                     "INSERT INTO company (cid, name) VALUES ('VQR..', 'x');"
-                    "INSERT INTO users (cid, userid, pwd) VALUES ('VQR..', 'admin1', 'pw');");
+                    "INSERT INTO users (cid, userid, pwd) VALUES ('VQR..', '100001', 'pw');");
     const auto& refusal = GetParam();
 
     const QString reply =
@@ -554,14 +554,14 @@ TEST_P(DemoServiceLoginRefusal, AnswersNoWithAReasonAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoServiceLoginRefusal,
-    testing::Values(LoginRefusal{"WrongPassword", demoCid, "admin1", "4321"},
-                    LoginRefusal{"AnotherUsersPassword", demoCid, "admin1", "5678"},
+    testing::Values(LoginRefusal{"WrongPassword", demoCid, "100001", "4321"},
+                    LoginRefusal{"AnotherUsersPassword", demoCid, "100001", "5678"},
                     LoginRefusal{"UnknownUser", demoCid, "nobody", "1234"},
-                    LoginRefusal{"UnknownCompany", "VQR9999999999", "admin1", "1234"},
+                    LoginRefusal{"UnknownCompany", "VQR9999999999", "100001", "1234"},
                     LoginRefusal{"NothingEntered", "", "", ""},
                     LoginRefusal{"UserIdLeavingTheFolder", demoCid, "../up", "pw"},
                     LoginRefusal{"UserIdWithBackslash", demoCid, "a\\b", "pw"},
-                    LoginRefusal{"CompanyIdWithDots", "VQR..", "admin1", "pw"},
+                    LoginRefusal{"CompanyIdWithDots", "VQR..", "100001", "pw"},
                     LoginRefusal{"UserIdTooLong", demoCid, QString(65, 'u'), "pw"},
                     LoginRefusal{"PasswordTooLong", demoCid, "long1", QString(65, 'p')},
                     LoginRefusal{"UserIdWithTab", demoCid, "tab\tid", "pw"},
@@ -572,9 +572,9 @@ TEST(DemoServiceLogin, DecodesPercentEncodedValues) {
     DemoService service({"--no-ftp"});
     ASSERT_TRUE(service.isReady());
     const QString password = "a&b=c+d #日本%";
-    service.execute("UPDATE users SET pwd = '" + password + "' WHERE userid = 'staff1'");
+    service.execute("UPDATE users SET pwd = '" + password + "' WHERE userid = '100002'");
 
-    EXPECT_EQ(get(service, loginTarget(demoCid, "staff1", password)).body, "OK");
+    EXPECT_EQ(get(service, loginTarget(demoCid, "100002", password)).body, "OK");
     EXPECT_EQ(loginDocuments(service).size(), 1);
 }
 
@@ -601,16 +601,16 @@ TEST_P(DemoServicePasswordChange, ChangesOnlyAValidNewPassword) {
 
     const QString reply = fromShiftJis(
         get(service,
-            "/main/pwdupd.php?CID=VQR1000000001&USERID=staff1&PWD=" + encoded(change.current) +
+            "/main/pwdupd.php?CID=VQR1000000001&USERID=100002&PWD=" + encoded(change.current) +
                 "&AFTPASS1=" + encoded(change.new1) + "&AFTPASS2=" + encoded(change.new2))
             .body);
 
     const QString stored =
-        service.query("SELECT pwd FROM users WHERE userid = 'staff1'").value(0).value(0);
+        service.query("SELECT pwd FROM users WHERE userid = '100002'").value(0).value(0);
     if (change.accepted) {
         EXPECT_EQ(reply, "OK");
         EXPECT_EQ(stored, change.new1);
-        EXPECT_EQ(get(service, loginTarget(demoCid, "staff1", change.new1)).body, "OK");
+        EXPECT_EQ(get(service, loginTarget(demoCid, "100002", change.new1)).body, "OK");
     } else {
         EXPECT_TRUE(reply.startsWith("NO")) << reply.toStdString();
         EXPECT_GT(reply.size(), 2) << "no reason given";
@@ -634,11 +634,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DemoServiceScripts, LogoutIsRecorded) {
     DemoService service({"--no-ftp"});
     ASSERT_TRUE(service.isReady());
-    EXPECT_EQ(get(service, "/main/LogOut.php?CID=VQR1000000001&USERID=admin1").body, "OK");
+    EXPECT_EQ(get(service, "/main/LogOut.php?CID=VQR1000000001&USERID=100001").body, "OK");
 
     const auto logouts = service.query("SELECT cid, userid, time FROM logouts");
     ASSERT_EQ(logouts.size(), 1);
-    EXPECT_EQ(logouts[0].mid(0, 2), (QStringList{demoCid, "admin1"}));
+    EXPECT_EQ(logouts[0].mid(0, 2), (QStringList{demoCid, "100001"}));
     EXPECT_FALSE(logouts[0][2].isEmpty());
 }
 
@@ -671,11 +671,11 @@ TEST_P(DemoServiceLogoutRefusal, AnswersNoWithAReasonAndRecordsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DemoServiceLogoutRefusal,
     testing::Values(LogoutRefusal{"UnknownUser", demoCid, "nobody"},
-                    LogoutRefusal{"UnknownCompany", "VQR9999999999", "admin1"},
+                    LogoutRefusal{"UnknownCompany", "VQR9999999999", "100001"},
                     LogoutRefusal{"NothingSent", "", ""},
                     LogoutRefusal{"HugeUserId", demoCid, QString(4000, 'a')},
-                    LogoutRefusal{"UserIdWithLineBreak", demoCid, "admin1\r\n"},
-                    LogoutRefusal{"CompanyIdWithTab", demoCid + "\t", "admin1"}),
+                    LogoutRefusal{"UserIdWithLineBreak", demoCid, "100001\r\n"},
+                    LogoutRefusal{"CompanyIdWithTab", demoCid + "\t", "100001"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Paths that are not served -----------------------------------------------------------
@@ -695,7 +695,7 @@ class DemoServiceUnservedPath : public testing::TestWithParam<UnservedPath> {};
 TEST_P(DemoServiceUnservedPath, IsRefused) {
     DemoService service({"--no-ftp"});
     ASSERT_TRUE(service.isReady());
-    ASSERT_EQ(get(service, loginTarget(demoCid, "admin1", "1234")).body, "OK");
+    ASSERT_EQ(get(service, loginTarget(demoCid, "100001", "1234")).body, "OK");
     const auto& path = GetParam();
 
     const Reply reply = get(service, path.target);
@@ -712,7 +712,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DemoServiceUnservedPath,
     testing::Values(UnservedPath{"UnknownScript", "/main/camnmupdnew.php?CID=VQR1000000001", 200},
                     UnservedPath{"UnknownPath", "/main.html", 404},
-                    UnservedPath{"MissingDocument", "/xml/VQR1000000001/staff1_NO1.xml", 404},
+                    UnservedPath{"MissingDocument", "/xml/VQR1000000001/100002_NO1.xml", 404},
                     // The documents are served from <data>/xml and <data>/public/xml: one or two
                     // levels up is the database.
                     UnservedPath{"DotDot", "/xml/../../demo.sqlite", 404},
@@ -720,6 +720,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UnservedPath{"EncodedDotDot", "/xml/%2e%2e/%2E%2E/demo.sqlite", 404},
                     UnservedPath{"EncodedSlash", "/xml/VQR1000000001/..%2f..%2f..%2fdemo.sqlite",
                                  404},
-                    UnservedPath{"NulInName", "/xml/VQR1000000001/admin1_NO1.xml%00", 404},
+                    UnservedPath{"NulInName", "/xml/VQR1000000001/100001_NO1.xml%00", 404},
                     UnservedPath{"DownloadDotDot", "/download/..%2fdemo.sqlite", 404}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -19,7 +19,7 @@ QByteArray layoutFile(const QStringList& blocks) {
                          "<INETINF2>",
                          "<BASE>",
                          "<COMPANY>" + demoCid + "</COMPANY>",
-                         "<USER>admin1</USER>",
+                         "<USER>100001</USER>",
                          "</BASE>",
                          "<SELECTINF>"};
     lines << blocks << "</SELECTINF>"
@@ -50,19 +50,19 @@ class LayoutScripts : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(service.isReady());
-        ASSERT_EQ(get(service, loginTarget(demoCid, "admin1", "1234")).body, "OK");
+        ASSERT_EQ(get(service, loginTarget(demoCid, "100001", "1234")).body, "OK");
     }
 
-    // Puts the file where the FTP upload of admin1 lands.
+    // Puts the file where the FTP upload of 100001 lands.
     void upload(const QByteArray& bytes) const {
-        QFile file(service.dataDir() + "/public/xml/" + demoCid + "/admin1_NO2.xml");
+        QFile file(service.dataDir() + "/public/xml/" + demoCid + "/100001_NO2.xml");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
 
     QString takeOver(const QString& password = "1234") const {
         return fromShiftJis(get(service, "/main/selectupd.php?CID=" + encoded(demoCid) +
-                                             "&USERID=admin1&PWD=" + encoded(password))
+                                             "&USERID=100001&PWD=" + encoded(password))
                                 .body);
     }
     QString rename(const QString& userid, const QString& camid, const QString& name) const {
@@ -74,12 +74,12 @@ protected:
 
     QList<QStringList> layout() const {
         return service.query("SELECT page, pos, camid FROM selections WHERE cid = '" + demoCid +
-                             "' AND userid = 'admin1' ORDER BY page, pos");
+                             "' AND userid = '100001' ORDER BY page, pos");
     }
     // The login document's text after a new login.
     QString loginDocument() const {
-        EXPECT_EQ(get(service, loginTarget(demoCid, "admin1", "1234")).body, "OK");
-        return fromShiftJis(get(service, "/xml/" + demoCid.toStdString() + "/admin1_NO1.xml").body);
+        EXPECT_EQ(get(service, loginTarget(demoCid, "100001", "1234")).body, "OK");
+        return fromShiftJis(get(service, "/xml/" + demoCid.toStdString() + "/100001_NO1.xml").body);
     }
 
     DemoService service{{"--no-ftp"}};
@@ -129,7 +129,7 @@ TEST_F(LayoutScripts, RefusesAFaultyLayoutAndKeepsTheOldOne) {
     };
     const auto before = layout();
     ASSERT_FALSE(before.isEmpty());
-    const QString file = service.dataDir() + "/public/xml/" + demoCid + "/admin1_NO2.xml";
+    const QString file = service.dataDir() + "/public/xml/" + demoCid + "/100001_NO2.xml";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(file);
@@ -149,9 +149,9 @@ TEST_F(LayoutScripts, RenamesACameraForTheWholeCompany) {
         QString reply;
     } cases[] = {
         {"nobody", "C001", "新入口", "NO会社ＩＤまたはユーザＩＤが違います。"},
-        {"admin1", "C999", "新入口", "NO指定されたカメラがありません。"},
-        {"admin1", "C001", "   ", "NOカメラ名称が入力されていません。"},
-        {"admin1", "C001", QString(26, u'名'), "NOカメラ名称は２５文字以内で入力してください。"},
+        {"100001", "C999", "新入口", "NO指定されたカメラがありません。"},
+        {"100001", "C001", "   ", "NOカメラ名称が入力されていません。"},
+        {"100001", "C001", QString(26, u'名'), "NOカメラ名称は２５文字以内で入力してください。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
@@ -160,8 +160,8 @@ TEST_F(LayoutScripts, RenamesACameraForTheWholeCompany) {
     EXPECT_EQ(service.query("SELECT name FROM cameras WHERE camid = 'C001'"),
               QList<QStringList>{{"入口"}});
 
-    EXPECT_EQ(rename("staff1", "C001", QString(25, u'名')), "OK");
-    EXPECT_EQ(rename("staff1", "C002", "レジ&精算"), "OK");
+    EXPECT_EQ(rename("100002", "C001", QString(25, u'名')), "OK");
+    EXPECT_EQ(rename("100002", "C002", "レジ&精算"), "OK");
     const QString document = loginDocument(); // another user sees the names
     EXPECT_TRUE(document.contains("<USERCAMNM>" + QString(25, u'名') + "</USERCAMNM>"));
     EXPECT_TRUE(document.contains("<SELCAMNM>レジ&amp;精算</SELCAMNM>"));

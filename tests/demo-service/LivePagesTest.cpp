@@ -172,11 +172,11 @@ TEST(PresetNameScript, NameReachesEveryUserAndOutlivesARestart) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     runServiceOn(data.path(), [](const QString& base) {
-        EXPECT_EQ(get(base, presetTarget("staff1", "C001", "6", "夜間 通路&出口")).body, "OK");
-        EXPECT_EQ(get(base, presetTarget("staff1", "C001", "2", "自動ドア前")).body, "OK");
+        EXPECT_EQ(get(base, presetTarget("100002", "C001", "6", "夜間 通路&出口")).body, "OK");
+        EXPECT_EQ(get(base, presetTarget("100002", "C001", "2", "自動ドア前")).body, "OK");
     });
     runServiceOn(data.path(), [](const QString& base) {
-        EXPECT_EQ(presetsInLoginDocument(base, "admin1", "1234", "C001"),
+        EXPECT_EQ(presetsInLoginDocument(base, "100001", "1234", "C001"),
                   (QStringList{"1:入口全景", "2:自動ドア前", "3:通路", "4:傘立て", "5:駐車場",
                                "6:夜間 通路&出口", "0:", "0:"}));
     });
@@ -221,17 +221,17 @@ TEST_P(PresetName, IsStoredOnlyWhenValid) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PresetName,
     testing::Values(
-        PresetNameCase{"TenCharacters", "staff1", "C004", "2", "看板１２３４５６７８", true},
-        PresetNameCase{"SurroundingSpacesDoNotCount", "admin1", "C005", "8", "  倉庫入口前  ",
+        PresetNameCase{"TenCharacters", "100002", "C004", "2", "看板１２３４５６７８", true},
+        PresetNameCase{"SurroundingSpacesDoNotCount", "100001", "C005", "8", "  倉庫入口前  ",
                        true},
-        PresetNameCase{"ElevenCharacters", "staff1", "C004", "2", "看板１２３４５６７８９", false},
-        PresetNameCase{"OnlySpaces", "staff1", "C004", "2", "   ", false},
-        PresetNameCase{"SlotZero", "staff1", "C004", "0", "看板", false},
-        PresetNameCase{"SlotNine", "staff1", "C004", "9", "看板", false},
-        PresetNameCase{"SlotNotANumber", "staff1", "C004", "2a", "看板", false},
-        PresetNameCase{"UnknownCamera", "staff1", "C099", "2", "看板", false},
+        PresetNameCase{"ElevenCharacters", "100002", "C004", "2", "看板１２３４５６７８９", false},
+        PresetNameCase{"OnlySpaces", "100002", "C004", "2", "   ", false},
+        PresetNameCase{"SlotZero", "100002", "C004", "0", "看板", false},
+        PresetNameCase{"SlotNine", "100002", "C004", "9", "看板", false},
+        PresetNameCase{"SlotNotANumber", "100002", "C004", "2a", "看板", false},
+        PresetNameCase{"UnknownCamera", "100002", "C099", "2", "看板", false},
         PresetNameCase{"UnknownUser", "nobody", "C004", "2", "看板", false},
-        PresetNameCase{"UserWithoutCameraControl", "guest1", "C004", "2", "看板", false}),
+        PresetNameCase{"UserWithoutCameraControl", "100003", "C004", "2", "看板", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Snapshots -----------------------------------------------------------------------------

@@ -58,7 +58,7 @@ protected:
         const QSettings settings(demo->settingsFile(), QSettings::IniFormat);
         gCamAdminUser = settings.value("SYSTEM/CAMADMINUSER").toString();
         gCamAdminPassword = settings.value("SYSTEM/CAMADMINPASS").toString();
-        ASSERT_TRUE(testsupport::logInAs(QStringLiteral("staff1"), QStringLiteral("5678")));
+        ASSERT_TRUE(testsupport::logInAs(QStringLiteral("100002"), QStringLiteral("5678")));
     }
     void TearDown() override {
         form.reset();
@@ -212,7 +212,7 @@ TEST_F(CameraPanel, APresetNameGoesToTheCameraTheServiceAndEveryCopy) {
     click(screen, "cmdPreSet_3");
 
     EXPECT_EQ(sent(), QStringList({"C002/Set?Func=PresetName&Kind=3&Data=5965",
-                                   "/main/preupdnew.php?CID=VQR1000000001&USERID=staff1&CAMID="
+                                   "/main/preupdnew.php?CID=VQR1000000001&USERID=100002&CAMID="
                                    "C002&PRENO=3&PRENM=" +
                                        QString::fromLatin1(QUrl::toPercentEncoding(name))}));
     EXPECT_EQ(script.texts(), QStringList({kStored}));
@@ -240,7 +240,7 @@ TEST_F(CameraPanel, APresetNameGoesToTheCameraTheServiceAndEveryCopy) {
     };
     namesInMemory();
     form.reset();
-    ASSERT_TRUE(testsupport::logInAs(QStringLiteral("admin1"), QStringLiteral("1234")));
+    ASSERT_TRUE(testsupport::logInAs(QStringLiteral("100001"), QStringLiteral("1234")));
     namesInMemory();
 }
 

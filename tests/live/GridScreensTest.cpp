@@ -50,7 +50,7 @@ protected:
             return;
         }
         gCid = QStringLiteral("VQR1000000001");
-        gUserId = QStringLiteral("admin1");
+        gUserId = QStringLiteral("100001");
         gPassword = QStringLiteral("1234");
         HttpTransfer inet;
         ASSERT_TRUE(SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)));

@@ -39,7 +39,7 @@ struct ProgramEnded {};
 const QString kBusyMessage =
     QStringLiteral("ただいま通信中です。\r\nしばらくたってから再度処理ください。");
 
-// The single view after a login of admin1 of the demo company. Page 0 holds C001 (本店, whose
+// The single view after a login of 100001 of the demo company. Page 0 holds C001 (本店, whose
 // store address answers; sound on) at 0, C002 at 1, C004 (駅前店, global only; sound off) at 2,
 // a gap at 3, C005 at 4, C007 (倉庫, a store address that is a name; sound on) at 5 and C003
 // (no camera type) at 6. Page 1 holds cameras at 2, 5, 9 and 15 (C010, no camera type).
@@ -54,7 +54,7 @@ protected:
         ReadSettings(); // the service's addresses and the cameras' administrator account
         QDir().mkpath(folder.filePath("html"));
         HttpTransfer inet;
-        ASSERT_TRUE(LogIn(inet, QStringLiteral("1000000001"), QStringLiteral("admin1"),
+        ASSERT_TRUE(LogIn(inet, QStringLiteral("1000000001"), QStringLiteral("100001"),
                           QStringLiteral("1234")));
         demo->clearRequests();
     }
@@ -107,7 +107,7 @@ TEST_F(LiveScreenTest, ALoginLandsOnTheLiveScreenShowingTheFirstCamera) {
     QWidget* login = screens::switchTo(screens::name::frmLogin, nullptr);
     ASSERT_NE(login, nullptr);
     testsupport::typeInto(login, "txtCID", "1000000001");
-    testsupport::typeInto(login, "txtUID", "admin1");
+    testsupport::typeInto(login, "txtUID", "100001");
     testsupport::typeInto(login, "txtPWD", "1234");
     click(login, "cmdLogin");
     screens::unregisterAll();

@@ -33,7 +33,7 @@ const QString kCompany = QStringLiteral("VQR1000000001");
 const QString kBusy =
     QStringLiteral("ただいま通信中です。\r\nしばらくたってから再度処理ください。");
 
-// The recording screens against the demo service, logged in as staff1, with the client's clock
+// The recording screens against the demo service, logged in as 100002, with the client's clock
 // set by each test. The recordable cameras are C001, C002, C004, C005, C007 and C011.
 class ScheduleScreens : public testsupport::DemoServiceSuite {
 protected:
@@ -45,7 +45,7 @@ protected:
         demo->execute("DELETE FROM timer_bookings WHERE recstatus = 0");
         demo->execute("DELETE FROM weekday_bookings WHERE recstatus = 0");
         gCid = kCompany;
-        gUserId = QStringLiteral("staff1");
+        gUserId = QStringLiteral("100002");
         gPassword = QStringLiteral("5678");
         HttpTransfer inet;
         ASSERT_TRUE(SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)));
@@ -203,7 +203,7 @@ TEST_F(ScheduleScreens, AnEndPastMidnightCarriesTheNextDayIntoTheBooking) {
     const QString from = day.toString("yyyyMMdd") + "2230";
     const QString to = day.addDays(1).toString("yyyyMMdd") + "0130";
     EXPECT_EQ(queriesTo("/main/temprecscheupd.php"),
-              QStringList({"CID=VQR1000000001&USERID=staff1&FLG=A&CAMID=C001&FROM=" + from +
+              QStringList({"CID=VQR1000000001&USERID=100002&FLG=A&CAMID=C001&FROM=" + from +
                            "&TO=" + to + "&QUALITY=1&SIZE=1&FRCNT=0"}));
     EXPECT_EQ(demo->query("SELECT frtime, totime FROM timer_bookings WHERE recstatus = 0"),
               QList<QStringList>({{from, to}}));
@@ -245,7 +245,7 @@ TEST_F(ScheduleScreens, FrameRateAndCodesAreSentAsChosen) {
     const QString day = now.date().toString("yyyyMMdd");
     const auto sent = queriesTo("/main/temprecscheupd.php");
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0], "CID=VQR1000000001&USERID=staff1&FLG=A&CAMID=C004&FROM=" + day +
+    EXPECT_EQ(sent[0], "CID=VQR1000000001&USERID=100002&FLG=A&CAMID=C004&FROM=" + day +
                            "1400&TO=" + day + "1500&QUALITY=3&SIZE=2&FRCNT=3");
     EXPECT_EQ(gCurRecCam, 3);
 }
@@ -309,7 +309,7 @@ TEST_F(ScheduleScreens, CancelStopsWithItsMessagesAndSendsTheRow) {
     const QDateTime second = first.addDays(1);
     EXPECT_EQ(
         queriesTo("/main/temprecscheupd.php"),
-        QStringList({"CID=VQR1000000001&USERID=staff1&FLG=D&CAMID=C001&FROM=" + stamp(second) +
+        QStringList({"CID=VQR1000000001&USERID=100002&FLG=D&CAMID=C001&FROM=" + stamp(second) +
                      "&TO=" + stamp(second.addSecs(3 * 3600)) + "&QUALITY=1&SIZE=1&FRCNT=0"}));
     auto* grid = control<Grid>(screen, "vsfgRec");
     ASSERT_EQ(grid->rows(), 2);
@@ -370,7 +370,7 @@ TEST_F(ScheduleScreens, WeekdayBookingsEndOnTheirDay) {
             continue;
         }
         ASSERT_EQ(sent.size(), 1);
-        EXPECT_EQ(sent[0], QStringLiteral("CID=VQR1000000001&USERID=staff1&FLG=A&CAMID=C001&"
+        EXPECT_EQ(sent[0], QStringLiteral("CID=VQR1000000001&USERID=100002&FLG=A&CAMID=C001&"
                                           "YOUBI=3&FROM=%1%2&TO=%3&QUALITY=1&SIZE=1&FRCNT=0")
                                .arg(c.hour, c.minute, c.sentTo));
     }

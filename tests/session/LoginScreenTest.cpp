@@ -36,7 +36,7 @@ using testsupport::typeInto;
 
 struct ProgramEnded {};
 
-const QString kDocumentPath = QStringLiteral("/xml/VQR1000000001/admin1_NO1.xml");
+const QString kDocumentPath = QStringLiteral("/xml/VQR1000000001/100001_NO1.xml");
 // What a login shows while the live screen is not part of the program yet.
 const QString kNoLiveScreen =
     QStringLiteral("画面「frmLive」を開けません。\r\n登録されていない画面です。");
@@ -206,7 +206,7 @@ TEST_F(LoginScreenTest, FullFieldsMoveTheFocusOn) {
     EXPECT_TRUE(control<QLineEdit>(form.get(), "txtCID")->hasFocus());
     QTest::keyClicks(control<QLineEdit>(form.get(), "txtCID"), "1");
     QTRY_VERIFY(control<QLineEdit>(form.get(), "txtUID")->hasFocus());
-    QTest::keyClicks(control<QLineEdit>(form.get(), "txtUID"), "admin1");
+    QTest::keyClicks(control<QLineEdit>(form.get(), "txtUID"), "100001");
     QTRY_VERIFY(control<QLineEdit>(form.get(), "txtPWD")->hasFocus());
     QTest::keyClicks(control<QLineEdit>(form.get(), "txtPWD"), "1234");
     QTRY_VERIFY(control<QPushButton>(form.get(), "cmdLogin")->hasFocus());
@@ -220,7 +220,7 @@ TEST_F(LoginScreenTest, FullFieldsMoveTheFocusOn) {
 TEST_F(LoginScreenTest, LoginWhileBusySendsNothing) {
     auto form = open();
     typeInto(form.get(), "txtCID", "1000000001");
-    typeInto(form.get(), "txtUID", "admin1");
+    typeInto(form.get(), "txtUID", "100001");
     typeInto(form.get(), "txtPWD", "1234");
     demo->clearRequests();
     gBusy = true;
@@ -234,7 +234,7 @@ TEST_F(LoginScreenTest, LoginWhileBusySendsNothing) {
 
 TEST_F(LoginScreenTest, ARefusedLoginShowsOnlyTheServersReason) {
     auto form = open();
-    login(*form, "1000000001", "admin1", "9999");
+    login(*form, "1000000001", "100001", "9999");
     EXPECT_EQ(script.texts(), QStringList({"会社ＩＤ、ユーザＩＤまたはパスワードが違います。"}));
     EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
     EXPECT_TRUE(screens::requested().isEmpty());
@@ -245,7 +245,7 @@ TEST_F(LoginScreenTest, ADocumentThatCannotBeLoadedIsReported) {
     DemoFault missing;
     missing.status = 404;
     demo->setFault(kDocumentPath, missing);
-    login(*form, "1000000001", "admin1", "1234");
+    login(*form, "1000000001", "100001", "1234");
     EXPECT_EQ(script.texts(), QStringList({"ＸＭＬの読み込み失敗。"}));
     EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
     EXPECT_TRUE(screens::requested().isEmpty());
@@ -259,17 +259,17 @@ TEST_F(LoginScreenTest, ASuccessfulLoginLoadsTheAccountAndOpensTheLiveScreen) {
     gQuadBlock = 2;
     gNineBlock = 1;
     demo->clearRequests();
-    login(*form, "1000000001", "admin1", "1234");
+    login(*form, "1000000001", "100001", "1234");
     // Until the live screen exists, the login's change to it fails loudly.
     EXPECT_EQ(script.texts(), QStringList({kNoLiveScreen}));
     EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
     const auto sent = demo->requests();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0].path, "/main/LoginChkNew1.php");
-    EXPECT_EQ(sent[0].query, "CID=VQR1000000001&USERID=admin1&PWD=1234");
+    EXPECT_EQ(sent[0].query, "CID=VQR1000000001&USERID=100001&PWD=1234");
     EXPECT_EQ(sent[1].path, kDocumentPath);
     EXPECT_EQ(gCid, "VQR1000000001");
-    EXPECT_EQ(gUserId, "admin1");
+    EXPECT_EQ(gUserId, "100001");
     EXPECT_EQ(gCurPage, 0);
     EXPECT_EQ(gSinglePos, 0);
     EXPECT_EQ(gQuadBlock, 0);
@@ -297,7 +297,7 @@ TEST_F(LoginScreenTest, WithoutRecordableCamerasTheRecordableListsStayEmpty) {
         "<USERRECMODE>0</USERRECMODE><USERRECSTRGSIZE>0</USERRECSTRGSIZE><P/></M>"
         "</L></R>";
     demo->setFault(kDocumentPath, document);
-    login(*form, "1000000001", "admin1", "1234");
+    login(*form, "1000000001", "100001", "1234");
     EXPECT_EQ(script.texts(), QStringList({kNoLiveScreen}));
     EXPECT_EQ(gCamId.size(), 1);
     EXPECT_EQ(gCamId[1], "C1");

@@ -26,11 +26,11 @@ protected:
             return;
         }
         gCid = QStringLiteral("VQR1000000001");
-        gUserId = QStringLiteral("admin1");
+        gUserId = QStringLiteral("100001");
         QDir(folder.path()).mkpath("html");
         QDir(folder.path()).mkpath("xml/VQR1000000001");
         folder.write("html/C01_LIVE.html", "<html/>");
-        folder.write("xml/admin1_NO1.xml", "<a/>");
+        folder.write("xml/100001_NO1.xml", "<a/>");
         folder.write("Inet.ini", "[SYSTEM]\nCID=VQR1000000001\n");
         form.setWindowTitle(QStringLiteral("Kanshiro"));
         program::setEndHook([] { throw ProgramEnded{}; });
@@ -55,7 +55,7 @@ TEST_F(LogoutTest, NoLeavesEverythingAsItWas) {
     EXPECT_EQ(script.boxes[0].buttons, dialogs::Buttons::YesNo);
     EXPECT_EQ(form.windowTitle(), "Kanshiro");
     EXPECT_EQ(files("html"), QStringList({"C01_LIVE.html"}));
-    EXPECT_EQ(files("xml"), QStringList({"admin1_NO1.xml"}));
+    EXPECT_EQ(files("xml"), QStringList({"100001_NO1.xml"}));
     EXPECT_TRUE(demo->requests().isEmpty());
 }
 
@@ -69,9 +69,9 @@ TEST_F(LogoutTest, YesEmptiesTheFoldersTellsTheServiceAndEnds) {
     const auto sent = demo->requests();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].path, "/main/LogOut.php");
-    EXPECT_EQ(sent[0].query, "CID=VQR1000000001&USERID=admin1");
+    EXPECT_EQ(sent[0].query, "CID=VQR1000000001&USERID=100001");
     EXPECT_EQ(demo->query("SELECT cid, userid FROM logouts"),
-              QList<QStringList>({{"VQR1000000001", "admin1"}}));
+              QList<QStringList>({{"VQR1000000001", "100001"}}));
     EXPECT_EQ(folder.read("Inet.ini"), "[SYSTEM]\r\nCID=VQR1000000001\r\n");
     EXPECT_EQ(script.boxes.size(), 1);
 }

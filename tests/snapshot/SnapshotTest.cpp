@@ -36,7 +36,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(testsupport::logInAs(QStringLiteral("staff1"), QStringLiteral("5678")));
+        ASSERT_TRUE(testsupport::logInAs(QStringLiteral("100002"), QStringLiteral("5678")));
         gCurPage = 0;
         gSinglePos = 1; // C002 レジ
         demo->clearRequests();

@@ -5,9 +5,9 @@ INSERT INTO company (cid, name, recumu, recsize, bid) VALUES
     ('VQR1000000001', 'デモ商事', 1, 100000, '001');
 
 INSERT INTO users (cid, userid, pwd, name, kengen, spflg) VALUES
-    ('VQR1000000001', 'admin1', '1234', '管理者', 0, 1),
-    ('VQR1000000001', 'staff1', '5678', 'スタッフ', 0, 0),
-    ('VQR1000000001', 'guest1', '0000', 'ゲスト', 3, 0);
+    ('VQR1000000001', '100001', '1234', '管理者', 0, 1),
+    ('VQR1000000001', '100002', '5678', 'スタッフ', 0, 0),
+    ('VQR1000000001', '100003', '0000', 'ゲスト', 3, 0);
 
 -- 本店: the store address answers, the global address is another name for this machine, so the
 -- "L" and "G" pages differ. 駅前店: no store address, reached only globally. 倉庫: a store
