@@ -215,22 +215,18 @@ void frmCamSel::cmdCan_Click() {
         return;
     }
     gCurPage = 0;
-    screens::Name target = screens::name::frmLive16;
     switch (gViewMode) {
     case 1:
         gSinglePos = 0;
-        target = screens::name::frmLive;
         break;
     case 4:
         gQuadBlock = 0;
-        target = screens::name::frmLive4;
         break;
     case 9:
         gNineBlock = 0;
-        target = screens::name::frmLive9;
         break;
     default:
         break;
     }
-    screens::switchTo(target, this);
+    screens::switchTo(screens::liveScreenOfViewMode(), this);
 }

@@ -7,6 +7,7 @@ qint16 gQuadBlock = 0;
 qint16 gNineBlock = 0;
 bool gScreenSwitching = false;
 bool gAutoSwitch = false;
+qint16 gCurRecCam = 0;
 
 void ResetViewState() {
     gViewMode = 1;

@@ -18,6 +18,9 @@ extern qint16 gNineBlock;
 extern bool gScreenSwitching;
 // Set while the single view switches cameras by itself.
 extern bool gAutoSwitch;
+// The current recording camera: its number (from 1) in the recordable-camera lists; 0 when none
+// is chosen. A recording menu button sets it; going back to a live screen clears it.
+extern qint16 gCurRecCam;
 
 // The view a login starts with: the single view at page 0, position 0, first blocks.
 void ResetViewState();

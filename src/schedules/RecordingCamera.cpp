@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-qint16 gCurRecCam = 0;
-
 namespace {
 
 constexpr int kDesignWidth = 1024;

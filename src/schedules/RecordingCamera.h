@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ViewState.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,9 +9,8 @@ class QLabel;
 class QTreeWidget;
 class QWidget;
 
-// The current recording camera: its number (from 1) in the recordable-camera lists gRecCamId,
-// gRecCamBnm, gRecCamNm; 0 when none is chosen. A menu button sets it, closing a menu clears it.
-extern qint16 gCurRecCam;
+// The current recording camera (gCurRecCam of the view state) indexes the recordable-camera
+// lists gRecCamId, gRecCamBnm, gRecCamNm.
 
 // gRecCamId of the current recording camera; empty when there is none.
 QString CurrentRecCamId();

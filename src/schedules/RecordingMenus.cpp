@@ -13,20 +13,6 @@ namespace {
 
 constexpr QSize kMenuSize(700, 420);
 
-// The live screen the menus return to: the one of the current view mode.
-screens::Name LiveScreenOfViewMode() {
-    switch (gViewMode) {
-    case 1:
-        return screens::name::frmLive;
-    case 4:
-        return screens::name::frmLive4;
-    case 9:
-        return screens::name::frmLive9;
-    default:
-        return screens::name::frmLive16;
-    }
-}
-
 } // namespace
 
 RecordingMenu::RecordingMenu(const QString& objectName, const QString& caption,
@@ -72,8 +58,7 @@ void RecordingMenu::cmdClose_Click() {
     if (RefuseCommand()) {
         return;
     }
-    gCurRecCam = 0;
-    screens::switchTo(LiveScreenOfViewMode(), this);
+    screens::backToLiveScreen(this);
 }
 
 frmRECResv::frmRECResv()

@@ -108,6 +108,24 @@ const QStringList& requested() {
     return requestLog();
 }
 
+Name liveScreenOfViewMode() {
+    switch (gViewMode) {
+    case 1:
+        return name::frmLive;
+    case 4:
+        return name::frmLive4;
+    case 9:
+        return name::frmLive9;
+    default:
+        return name::frmLive16;
+    }
+}
+
+QWidget* backToLiveScreen(QWidget* current) {
+    gCurRecCam = 0;
+    return switchTo(liveScreenOfViewMode(), current);
+}
+
 void clearRequested() {
     requestLog().clear();
 }

@@ -24,6 +24,12 @@ QWidget* switchTo(Name name, QWidget* current);
 // gScreenSwitching set until it shows, then deletes it. False, after an error box, for an
 // unknown name or a screen that is not a dialog.
 bool showModal(Name name, QWidget* parent);
+// The live screen of the current layout (gViewMode): 1 frmLive, 4 frmLive4, 9 frmLive9, any
+// other value frmLive16. The screens that are left for a live screen go back to this one.
+Name liveScreenOfViewMode();
+// Leaves current for that live screen, with no recording camera chosen (gCurRecCam 0).
+QWidget* backToLiveScreen(QWidget* current);
+
 // Every name asked for by switchTo and showModal, in order (tests read it).
 const QStringList& requested();
 void clearRequested();

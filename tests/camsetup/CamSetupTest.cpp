@@ -207,12 +207,7 @@ TEST_F(CamSetupTest, RegistersTheEditedLayoutAndTheLiveScreenShowsIt) {
     gViewMode = 1;
     gSinglePos = 4;
     click(screen, "cmdCan");
-    QWidget* live = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QStringLiteral("frmLive") && window->isVisible()) {
-            live = window;
-        }
-    }
+    QWidget* live = testsupport::shownWindow("frmLive");
     ASSERT_TRUE(live);
     EXPECT_EQ(gSinglePos, 0);
     EXPECT_EQ(control<QLabel>(live, "lblTitle")->text(), QStringLiteral("①事務所&金庫"));

@@ -56,6 +56,7 @@ void resetViewState() {
     gViewMode = 0;
     gScreenSwitching = false;
     gAutoSwitch = false;
+    gCurRecCam = 0;
 }
 
 } // namespace

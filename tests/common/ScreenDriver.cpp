@@ -3,11 +3,35 @@
 #include "core/RequestChannel.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QList>
 #include <QPointer>
 #include <QTimer>
 
 namespace testsupport {
+
+void typeInto(const QWidget* screen, const char* name, const QString& text) {
+    auto* field = control<QLineEdit>(screen, name);
+    field->setFocus();
+    field->clear();
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const bool ascii = text[start].unicode() < 0x80;
+        qsizetype end = start;
+        while (end < text.size() && (text[end].unicode() < 0x80) == ascii) {
+            ++end;
+        }
+        const QString run = text.mid(start, end - start);
+        if (ascii) {
+            QTest::keyClicks(field, run);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(run);
+            QCoreApplication::sendEvent(field, &commit);
+        }
+        start = end;
+    }
+}
 
 void duringNextRequest(QObject* context, std::function<void()> action) {
     // Checked on every pass of the event loop; a wait for a request runs that loop.
@@ -20,6 +44,16 @@ void duringNextRequest(QObject* context, std::function<void()> action) {
         }
     });
     poll->start(0);
+}
+
+QWidget* shownWindow(const char* name) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(name) && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 void deleteWindows(const std::function<bool(const QWidget*)>& which) {

@@ -26,13 +26,9 @@ template <typename T> T* control(const QWidget* screen, const char* name) {
     return found;
 }
 
-// Empties the field and types the text into it, with the focus in it.
-inline void typeInto(const QWidget* screen, const char* name, const QString& text) {
-    auto* field = control<QLineEdit>(screen, name);
-    field->setFocus();
-    field->clear();
-    QTest::keyClicks(field, text);
-}
+// Empties the field and types the text into it, with the focus in it: ASCII key by key, other
+// characters committed as an input method commits what the user composed.
+void typeInto(const QWidget* screen, const char* name, const QString& text);
 
 // Clicks the control (a button, or a label that acts as one) with the left mouse button.
 inline void click(const QWidget* screen, const char* name) {
@@ -42,6 +38,10 @@ inline void click(const QWidget* screen, const char* name) {
 // Runs action once, from inside the next wait for a request (as soon as gBusy is set), as a
 // person clicking again while the program waits for the server.
 void duringNextRequest(QObject* context, std::function<void()> action);
+
+// The visible top-level window of that objectName, after the windows a screen change left for
+// deletion are gone; nullptr when none is shown.
+QWidget* shownWindow(const char* name);
 
 // Deletes the top-level windows that match, each once, also when deleting its owner took it
 // along.

@@ -112,12 +112,7 @@ TEST_F(LiveScreenTest, ALoginLandsOnTheLiveScreenShowingTheFirstCamera) {
     click(login, "cmdLogin");
     screens::unregisterAll();
 
-    QWidget* screen = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == "frmLive" && window->isVisible()) {
-            screen = window;
-        }
-    }
+    QWidget* screen = testsupport::shownWindow("frmLive");
     ASSERT_NE(screen, nullptr) << script.texts().join('|').toStdString();
     std::unique_ptr<QWidget> owned(screen);
     EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();

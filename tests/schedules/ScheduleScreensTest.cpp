@@ -85,11 +85,8 @@ protected:
 
     // The visible screen of that name, after a screen change has run.
     static QWidget* shown(const char* name) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String(name) && window->isVisible()) {
-                return window;
-            }
+        if (QWidget* window = testsupport::shownWindow(name)) {
+            return window;
         }
         ADD_FAILURE() << "no screen " << name << " is shown";
         throw std::runtime_error("screen not shown");

@@ -1,0 +1,69 @@
+#include "frmUser.h"
+
+#include "UserList.h"
+#include "core/Messages.h"
+#include "core/RequestChannel.h"
+#include "frmUserEach.h"
+#include "screenkit/Commands.h"
+#include "screenkit/Screens.h"
+
+#include <QKeyEvent>
+
+frmUser::frmUser(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmUser"));
+    setWindowTitle(QStringLiteral("Kanshiroユーザー一覧"));
+    setUpControls();
+    Form_Load();
+}
+
+void frmUser::setUpControls() {
+    setFixedSize(560, 466);
+    objInet.setObjectName(QStringLiteral("objInet"));
+    objInet.setParent(this);
+    lblTitle->setStyleSheet(
+        QStringLiteral("background: #1f3d66; color: white; padding-left: 16px;"));
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSize(13);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    flxUser->installEventFilter(this);
+    connect(cmdUpd, &QPushButton::clicked, this, &frmUser::cmdUpd_Click);
+    connect(cmdCan, &QPushButton::clicked, this, &frmUser::cmdCan_Click);
+}
+
+void frmUser::Form_Load() {
+    screens::removeCloseCommand(this);
+    LoadUserList(objInet, *flxUser);
+}
+
+bool frmUser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == flxUser && event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmUser::cmdUpd_Click() {
+    if (RefuseWhileBusy()) {
+        return;
+    }
+    const int row = flxUser->gridRow();
+    if (row < 1 || row > gUsers.size()) {
+        ShowMessage(QStringLiteral("ユーザーを選択してください。"), dialogs::Icon::None);
+        return;
+    }
+    const UserEntry user = gUsers[row - 1];
+    gEditUserId = user.UID;
+    if (auto* edit =
+            qobject_cast<frmUserEach*>(screens::switchTo(screens::name::frmUserEach, this))) {
+        edit->showUser(user);
+    }
+}
+
+void frmUser::cmdCan_Click() {
+    if (RefuseCommand()) {
+        return;
+    }
+    screens::backToLiveScreen(this);
+}
