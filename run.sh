@@ -9,8 +9,6 @@ kanshiro_install_packages
 kanshiro_build kanshiro kanshiro-demo-service
 
 demo_company="1000000001"
-demo_user="100001"
-demo_password="1234"
 
 data_dir="build/demo/data"        # the service's database and files, kept between runs
 root_dir="build/demo/root"        # the client as installed: usr/bin, usr/share, etc
@@ -50,7 +48,10 @@ if [ ! -f "$program_dir/Inet.ini" ] || ! grep -q '^CID=' "$program_dir/Inet.ini"
     printf '[SYSTEM]\r\nCID=VQR%s\r\n' "$demo_company" >"$program_dir/Inet.ini"
 fi
 
-echo "Demo login: company ID $demo_company (already filled in), user ID $demo_user, password $demo_password"
+echo "Demo login: company ID $demo_company (already filled in), then one of"
+echo "  user ID 100001, password 1234: administrator (user administration from the live screen)"
+echo "  user ID 100002, password 5678: staff"
+echo "  user ID 100003, password 0000: guest (no camera control)"
 export KANSHIRO_PROGRAM_DIR="$program_dir"
 if [ -n "${DISPLAY:-}" ]; then
     "$root_dir/usr/bin/kanshiro"
