@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/RequestChannel.h"
 #include "frmUserEach.h"
+#include "platform/gui/Widgets.h"
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 
@@ -20,12 +21,7 @@ void frmUser::setUpControls() {
     setFixedSize(560, 466);
     objInet.setObjectName(QStringLiteral("objInet"));
     objInet.setParent(this);
-    lblTitle->setStyleSheet(
-        QStringLiteral("background: #1f3d66; color: white; padding-left: 16px;"));
-    QFont titleFont = lblTitle->font();
-    titleFont.setPointSize(13);
-    titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
+    widgets::makeTitleBand(lblTitle);
     flxUser->installEventFilter(this);
     connect(cmdUpd, &QPushButton::clicked, this, &frmUser::cmdUpd_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmUser::cmdCan_Click);

@@ -21,18 +21,15 @@ void frmUserEach::setUpControls() {
     setFixedSize(440, 270);
     objInet.setObjectName(QStringLiteral("objInet"));
     objInet.setParent(this);
-    lblTitle->setStyleSheet(
-        QStringLiteral("background: #1f3d66; color: white; padding-left: 16px;"));
-    QFont titleFont = lblTitle->font();
-    titleFont.setPointSize(13);
-    titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
+    widgets::makeTitleBand(lblTitle);
     const QString captions[3] = {QStringLiteral("ユーザーID："), QStringLiteral("パスワード："),
                                  QStringLiteral("ユーザー名：")};
     for (int i = 0; i < 3; ++i) {
         Label1[i]->setText(captions[i]);
     }
-    txtUPW->setEchoMode(QLineEdit::Password);
+    // Masked as every password box; as long as a person types it, so the digit rule can say
+    // what is wrong with a password of the wrong length.
+    widgets::setupPasswordField(txtUPW, txtUPW->maxLength());
     widgets::enterClicksFocusedButton(this);
     connect(cmdGo, &QPushButton::clicked, this, &frmUserEach::cmdGo_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmUserEach::cmdCan_Click);

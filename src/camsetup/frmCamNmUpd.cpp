@@ -8,6 +8,7 @@
 #include "core/ServiceAddresses.h"
 #include "core/Settings.h"
 #include "platform/base/TextCodec.h"
+#include "platform/gui/Widgets.h"
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 #include "support/CheckName.h"
@@ -34,12 +35,8 @@ void frmCamNmUpd::setUpControls() {
     setFixedSize(700, 560);
     objInet.setObjectName(QStringLiteral("objInet"));
     objInet.setParent(this);
-    Image1->setStyleSheet(QStringLiteral("background: #1f3d66; color: white; padding-left: 16px;"));
+    widgets::makeTitleBand(Image1);
     Image1->setText(QStringLiteral("カメラ名称変更"));
-    QFont titleFont = Image1->font();
-    titleFont.setPointSize(13);
-    titleFont.setBold(true);
-    Image1->setFont(titleFont);
     Label5[0]->setText(
         QStringLiteral("変更カメラ名称(２５文字以内・記号は使用しないでください！）"));
     Label5[1]->setText(QStringLiteral("カメラ一覧"));

@@ -50,15 +50,7 @@ protected:
         }
         demo->execute(kUsersSql);
         registerAdminScreens();
-        // The live screens stand in as plain windows.
-        for (const screens::Name live : {screens::name::frmLive, screens::name::frmLive4,
-                                         screens::name::frmLive9, screens::name::frmLive16}) {
-            screens::registerScreen(live, [live] {
-                auto* screen = new QWidget;
-                screen->setObjectName(live.toString());
-                return screen;
-            });
-        }
+        testsupport::registerLiveStandIns();
         screens::clearRequested();
     }
 
@@ -114,15 +106,9 @@ protected:
         typeInto(edit, "txtUNM", name);
     }
 
-    // The queries sent to a script.
+    // The queries sent to a script of the web server.
     static QStringList queriesTo(const QString& script) {
-        QStringList queries;
-        for (const auto& request : demo->requests()) {
-            if (request.path == QStringLiteral("/main/") + script) {
-                queries << request.query;
-            }
-        }
-        return queries;
+        return demo->queriesTo(QStringLiteral("/main/") + script);
     }
 
     static QStringList storedUsers() {

@@ -103,15 +103,9 @@ protected:
     }
     QString localFile() const { return folder.filePath(QStringLiteral("100001_NO2.xml")); }
 
-    // The requests to a script of the web server.
+    // The queries sent to a script of the web server.
     static QStringList queriesTo(const QString& script) {
-        QStringList queries;
-        for (const auto& request : demo->requests()) {
-            if (request.path == QStringLiteral("/main/") + script) {
-                queries << request.query;
-            }
-        }
-        return queries;
+        return demo->queriesTo(QStringLiteral("/main/") + script);
     }
 
     QStringList storedLayout() const {

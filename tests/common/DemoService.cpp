@@ -167,6 +167,16 @@ QList<DemoRequest> DemoService::requests() const {
     return requests;
 }
 
+QStringList DemoService::queriesTo(const QString& path) const {
+    QStringList queries;
+    for (const DemoRequest& request : requests()) {
+        if (request.path == path) {
+            queries.append(request.query);
+        }
+    }
+    return queries;
+}
+
 void DemoService::clearRequests() {
     hook("/_test/clear");
 }

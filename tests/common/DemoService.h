@@ -70,6 +70,8 @@ public:
     qint64 processId() const;
 
     QList<DemoRequest> requests() const;
+    // The queries of the recorded requests to the path ("/main/login.php"), in order.
+    QStringList queriesTo(const QString& path) const;
     void clearRequests();
     void setFault(const QString& path, const DemoFault& fault);
     void clearFaults();

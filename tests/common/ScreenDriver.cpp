@@ -1,6 +1,7 @@
 #include "ScreenDriver.h"
 
 #include "core/RequestChannel.h"
+#include "screenkit/Screens.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -54,6 +55,17 @@ QWidget* shownWindow(const char* name) {
         }
     }
     return nullptr;
+}
+
+void registerLiveStandIns() {
+    for (const screens::Name live : {screens::name::frmLive, screens::name::frmLive4,
+                                     screens::name::frmLive9, screens::name::frmLive16}) {
+        screens::registerScreen(live, [live] {
+            auto* screen = new QWidget;
+            screen->setObjectName(live.toString());
+            return screen;
+        });
+    }
 }
 
 void deleteWindows(const std::function<bool(const QWidget*)>& which) {

@@ -43,6 +43,10 @@ void duringNextRequest(QObject* context, std::function<void()> action);
 // deletion are gone; nullptr when none is shown.
 QWidget* shownWindow(const char* name);
 
+// Registers the four live screens as plain windows named after them, for the tests of screens
+// that go back to a live screen without loading one.
+void registerLiveStandIns();
+
 // Deletes the top-level windows that match, each once, also when deleting its owner took it
 // along.
 void deleteWindows(const std::function<bool(const QWidget*)>& which);

@@ -55,15 +55,7 @@ protected:
         gCurRecCam = 0;
         screens::unregisterAll();
         registerScheduleScreens();
-        // The live screens stand in as plain windows.
-        for (const screens::Name live : {screens::name::frmLive, screens::name::frmLive4,
-                                         screens::name::frmLive9, screens::name::frmLive16}) {
-            screens::registerScreen(live, [live] {
-                auto* screen = new QWidget;
-                screen->setObjectName(live.toString());
-                return screen;
-            });
-        }
+        testsupport::registerLiveStandIns();
         screens::clearRequested();
         // Two days ahead, so whatever the client books also lies ahead for the service.
         setNow(QTime(10, 0));
@@ -131,17 +123,6 @@ protected:
         return texts;
     }
 
-    // The queries of the requests to one script.
-    QStringList queriesTo(const QString& path) const {
-        QStringList queries;
-        for (const auto& request : demo->requests()) {
-            if (request.path == path) {
-                queries.append(request.query);
-            }
-        }
-        return queries;
-    }
-
     QString stamp(const QDateTime& time) const {
         return time.toString(QStringLiteral("yyyyMMddHHmm"));
     }
@@ -199,7 +180,7 @@ TEST_F(ScheduleScreens, AnEndPastMidnightCarriesTheNextDayIntoTheBooking) {
     EXPECT_EQ(script.texts(), QStringList({"タイマー録画登録しました。"}));
     const QString from = day.toString("yyyyMMdd") + "2230";
     const QString to = day.addDays(1).toString("yyyyMMdd") + "0130";
-    EXPECT_EQ(queriesTo("/main/temprecscheupd.php"),
+    EXPECT_EQ(demo->queriesTo("/main/temprecscheupd.php"),
               QStringList({"CID=VQR1000000001&USERID=100002&FLG=A&CAMID=C001&FROM=" + from +
                            "&TO=" + to + "&QUALITY=1&SIZE=1&FRCNT=0"}));
     EXPECT_EQ(demo->query("SELECT frtime, totime FROM timer_bookings WHERE recstatus = 0"),
@@ -221,14 +202,14 @@ TEST_F(ScheduleScreens, TheStartMustLieThirtyMinutesAhead) {
     EXPECT_EQ(script.boxes[0].text, "タイマー録画予約は30分後以降の開始時刻を設定してください。");
     EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
     EXPECT_EQ(script.boxes[0].buttons, dialogs::Buttons::OkCancel);
-    EXPECT_TRUE(queriesTo("/main/temprecscheupd.php").isEmpty());
+    EXPECT_TRUE(demo->queriesTo("/main/temprecscheupd.php").isEmpty());
 
     // 10:00: the same start is 30 minutes ahead and booked.
     script.boxes.clear();
     program::setNow(QDateTime(now.date(), QTime(10, 0, 59)));
     click(screen, "cmdUPDREC");
     EXPECT_EQ(script.texts(), QStringList({"タイマー録画登録しました。"}));
-    EXPECT_EQ(queriesTo("/main/temprecscheupd.php").size(), 1);
+    EXPECT_EQ(demo->queriesTo("/main/temprecscheupd.php").size(), 1);
 }
 
 TEST_F(ScheduleScreens, FrameRateAndCodesAreSentAsChosen) {
@@ -240,7 +221,7 @@ TEST_F(ScheduleScreens, FrameRateAndCodesAreSentAsChosen) {
     choose(screen, "cmbFRcnt", "3");
     click(screen, "cmdUPDREC");
     const QString day = now.date().toString("yyyyMMdd");
-    const auto sent = queriesTo("/main/temprecscheupd.php");
+    const auto sent = demo->queriesTo("/main/temprecscheupd.php");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], "CID=VQR1000000001&USERID=100002&FLG=A&CAMID=C004&FROM=" + day +
                            "1400&TO=" + day + "1500&QUALITY=3&SIZE=2&FRCNT=3");
@@ -296,7 +277,7 @@ TEST_F(ScheduleScreens, CancelStopsWithItsMessagesAndSendsTheRow) {
     script.answerNext(dialogs::Answer::No);
     click(screen, "cmdREC_upd");
     EXPECT_EQ(script.texts(), QStringList({"指定された予約データを取り消してよろしいですか？"}));
-    EXPECT_TRUE(queriesTo("/main/temprecscheupd.php").isEmpty());
+    EXPECT_TRUE(demo->queriesTo("/main/temprecscheupd.php").isEmpty());
     // "Yes": exactly that row is cancelled and the list reloads without it.
     script.boxes.clear();
     script.answerNext(dialogs::Answer::Yes);
@@ -305,7 +286,7 @@ TEST_F(ScheduleScreens, CancelStopsWithItsMessagesAndSendsTheRow) {
                                            "タイマー録画予約を取り消しました。"}));
     const QDateTime second = first.addDays(1);
     EXPECT_EQ(
-        queriesTo("/main/temprecscheupd.php"),
+        demo->queriesTo("/main/temprecscheupd.php"),
         QStringList({"CID=VQR1000000001&USERID=100002&FLG=D&CAMID=C001&FROM=" + stamp(second) +
                      "&TO=" + stamp(second.addSecs(3 * 3600)) + "&QUALITY=1&SIZE=1&FRCNT=0"}));
     auto* grid = control<Grid>(screen, "vsfgRec");
@@ -361,7 +342,7 @@ TEST_F(ScheduleScreens, WeekdayBookingsEndOnTheirDay) {
         choose(screen, "cmbTimeAF", c.hours);
         click(screen, "cmdUPDREC");
         EXPECT_EQ(script.texts(), QStringList({QString::fromUtf8(c.outcome)})) << c.hour;
-        const auto sent = queriesTo("/main/youbirecscheupd.php");
+        const auto sent = demo->queriesTo("/main/youbirecscheupd.php");
         if (*c.sentTo == '\0') {
             EXPECT_TRUE(sent.isEmpty());
             continue;

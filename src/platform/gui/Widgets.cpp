@@ -104,6 +104,14 @@ void enterClicksFocusedButton(QWidget* screen) {
     }
 }
 
+void makeTitleBand(QLabel* label) {
+    label->setStyleSheet(QStringLiteral("background: #1f3d66; color: white; padding-left: 16px;"));
+    QFont font = label->font();
+    font.setPointSize(13);
+    font.setBold(true);
+    label->setFont(font);
+}
+
 void onKeyUp(QWidget* widget, std::function<void()> handler) {
     widget->installEventFilter(new KeyUpFilter(widget, std::move(handler)));
 }

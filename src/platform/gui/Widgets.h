@@ -33,6 +33,9 @@ void setupPasswordField(QLineEdit* field, int maxLength);
 // Enter or Return on a focused button of the screen clicks it, as Space does.
 void enterClicksFocusedButton(QWidget* screen);
 
+// Shows the label as the dark title band across the top of a setup screen.
+void makeTitleBand(QLabel* label);
+
 // Runs handler whenever a key is released in the widget.
 void onKeyUp(QWidget* widget, std::function<void()> handler);
 
