@@ -8,8 +8,6 @@
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 
-#include <QKeyEvent>
-
 frmUser::frmUser(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmUser"));
     setWindowTitle(QStringLiteral("Kanshiroユーザー一覧"));
@@ -22,7 +20,6 @@ void frmUser::setUpControls() {
     objInet.setObjectName(QStringLiteral("objInet"));
     objInet.setParent(this);
     widgets::makeTitleBand(lblTitle);
-    flxUser->installEventFilter(this);
     connect(cmdUpd, &QPushButton::clicked, this, &frmUser::cmdUpd_Click);
     connect(cmdCan, &QPushButton::clicked, this, &frmUser::cmdCan_Click);
 }
@@ -30,14 +27,6 @@ void frmUser::setUpControls() {
 void frmUser::Form_Load() {
     screens::removeCloseCommand(this);
     LoadUserList(objInet, *flxUser);
-}
-
-bool frmUser::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == flxUser && event->type() == QEvent::KeyPress &&
-        !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmUser::cmdUpd_Click() {

@@ -26,10 +26,6 @@ public slots:
     void cmdUpd_Click();
     void cmdCan_Click();
 
-protected:
-    // The grid's KeyPress: every typed key is discarded.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void setUpControls();
     void Form_Load();
