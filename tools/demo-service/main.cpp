@@ -12,6 +12,7 @@
 #include "SettingsFile.h"
 #include "SignalWatcher.h"
 #include "StopSignal.h"
+#include "UserScripts.h"
 
 #include <QGuiApplication>
 #include <csignal>
@@ -44,6 +45,7 @@ void run(const demo::Options& options, char* program) {
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
     demo::addLayoutScripts(http, *db, folder.uploadDir());
     demo::addBookingScripts(http, *db, folder.xmlDir());
+    const demo::UserScripts users(http, *db, folder, options.userListLifetime);
     demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
         demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,
