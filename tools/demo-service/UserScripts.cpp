@@ -177,10 +177,12 @@ void UserScripts::removeExpiredLists() {
         if (listExpiry_.empty()) {
             listsChanged_.wait(lock);
         } else {
-            const auto next =
+            // A copy: the wait reads the time while a fetch may erase the list.
+            const auto wakeAt =
                 std::min_element(listExpiry_.begin(), listExpiry_.end(),
-                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-            listsChanged_.wait_until(lock, next->second);
+                                 [](const auto& a, const auto& b) { return a.second < b.second; })
+                    ->second;
+            listsChanged_.wait_until(lock, wakeAt);
         }
     }
 }
