@@ -205,6 +205,16 @@ TEST(UserList, IsRemovedAfterItsLifetimeWithoutAFetch) {
     EXPECT_EQ(get(service, listPath(demoCid, "100001")).status, 404);
 }
 
+TEST(UserList, IsRemovedWhenTheServiceStops) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    runServiceOn(data.path(), [](const QString& base) {
+        ASSERT_EQ(loginAt(base, demoCid, "100001", "1234"), "OK");
+        ASSERT_EQ(listAt(base, demoCid, "100001"), "OK");
+    });
+    EXPECT_EQ(listFiles(data.path()), QStringList());
+}
+
 TEST(UserList, LeftFromAnEarlierRunIsRemovedAtStart) {
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());

@@ -106,6 +106,10 @@ UserScripts::~UserScripts() {
     }
     listsChanged_.notify_all();
     remover_.join();
+    for (const auto& list : listExpiry_) {
+        std::error_code error;
+        std::filesystem::remove(list.first, error);
+    }
 }
 
 std::optional<std::string_view> UserScripts::refusedCaller(const std::string& cid,

@@ -37,7 +37,8 @@ public:
     // web, before it listens.
     UserScripts(HttpService& web, Database& db, const DataFolder& folder,
                 std::chrono::milliseconds listLifetime);
-    // Stops the removal thread; the web server no longer serves.
+    // Stops the removal thread and removes the lists still waiting; the web server no longer
+    // serves.
     ~UserScripts();
     UserScripts(const UserScripts&) = delete;
     UserScripts& operator=(const UserScripts&) = delete;

@@ -45,13 +45,14 @@ void run(const demo::Options& options, char* program) {
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
     demo::addLayoutScripts(http, *db, folder.uploadDir());
     demo::addBookingScripts(http, *db, folder.xmlDir());
-    const demo::UserScripts users(http, *db, folder, options.userListLifetime);
     demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
         demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,
                                 accounts);
     }
     const demo::SignalWatcher watcher([&http] { http.stop(); });
+    // Made after the watcher, so that its thread, like every other, leaves the stop signals to it.
+    const demo::UserScripts users(http, *db, folder, options.userListLifetime);
     cameras.start();
     std::cout << "ready http://127.0.0.1:" << port << "/" << std::endl;
     http.listen();
