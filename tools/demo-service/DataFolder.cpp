@@ -42,16 +42,6 @@ void seedDownloadArea(const DataFolder& folder) {
     writeFile(folder.downloadDir() / "index.html", downloadPage);
 }
 
-} // namespace
-
-DataFolder::DataFolder(const std::filesystem::path& root) : root_(root) {
-    std::filesystem::create_directories(xmlDir());
-    std::filesystem::create_directories(uploadDir());
-    std::filesystem::create_directories(downloadDir());
-}
-
-namespace {
-
 bool holdsCompany(Database& db) {
     return !db.rows("SELECT 1 FROM company LIMIT 1").empty();
 }
@@ -86,6 +76,12 @@ void setAsideOldData(const DataFolder& folder) {
 }
 
 } // namespace
+
+DataFolder::DataFolder(const std::filesystem::path& root) : root_(root) {
+    std::filesystem::create_directories(xmlDir());
+    std::filesystem::create_directories(uploadDir());
+    std::filesystem::create_directories(downloadDir());
+}
 
 std::unique_ptr<Database> openDatabase(const DataFolder& folder,
                                        const std::filesystem::path& seedFile) {
