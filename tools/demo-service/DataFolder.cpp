@@ -4,11 +4,17 @@
 #include "FileIo.h"
 #include "Schema.h"
 
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
 namespace demo {
 namespace {
+
+// The version of the demo data that seed.sql sets (PRAGMA user_version). A database of an older
+// version is set aside and seeded afresh: its users (admin1, staff1, guest1 before version 2)
+// are not the ones the client and its guide expect.
+constexpr int demoDataVersion = 2;
 
 // The version the download area publishes: the client's own, built from the same project
 // version ("V" + major + minor + revision), so no update is offered.
@@ -36,6 +42,39 @@ void seedDownloadArea(const DataFolder& folder) {
     writeFile(folder.downloadDir() / "index.html", downloadPage);
 }
 
+bool holdsCompany(Database& db) {
+    return !db.rows("SELECT 1 FROM company LIMIT 1").empty();
+}
+
+// Renames the database file to ".old" (replacing an earlier one) when it holds demo data older
+// than this service's.
+void setAsideOldData(const DataFolder& folder) {
+    const auto file = folder.databaseFile();
+    int version = 0;
+    {
+        Database db(file);
+        createSchema(db);
+        if (!holdsCompany(db)) {
+            return;
+        }
+        version = std::stoi(db.rows("PRAGMA user_version").at(0).at(0));
+    } // closed, so its write-ahead log is written back into the file
+    if (version >= demoDataVersion) {
+        return;
+    }
+    auto old = file;
+    old += ".old";
+    std::filesystem::rename(file, old);
+    for (const char* part : {"-wal", "-shm"}) {
+        auto leftover = file;
+        leftover += part;
+        std::filesystem::remove(leftover);
+    }
+    std::cerr << "kanshiro-demo-service: " << file.string() << " held demo data of version "
+              << version << ", older than " << demoDataVersion << ": moved it to " << old.string()
+              << " and seeded new demo data" << std::endl;
+}
+
 } // namespace
 
 DataFolder::DataFolder(const std::filesystem::path& root) : root_(root) {
@@ -46,9 +85,10 @@ DataFolder::DataFolder(const std::filesystem::path& root) : root_(root) {
 
 std::unique_ptr<Database> openDatabase(const DataFolder& folder,
                                        const std::filesystem::path& seedFile) {
+    setAsideOldData(folder);
     auto db = std::make_unique<Database>(folder.databaseFile());
     createSchema(*db);
-    if (db->rows("SELECT 1 FROM company LIMIT 1").empty()) {
+    if (!holdsCompany(*db)) {
         const auto seed = readFile(seedFile);
         if (!seed) {
             throw std::runtime_error("cannot read the seed script " + seedFile.string());

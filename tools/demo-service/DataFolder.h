@@ -32,7 +32,8 @@ private:
 
 // Opens the database with its schema. A database without any company (a new one, one whose file
 // was left empty, or one whose seeding failed) gets the demo company from the seed script, and
-// the download area is filled.
+// the download area is filled. A database of older demo data is first renamed to
+// "demo.sqlite.old", so the folder is seeded afresh.
 std::unique_ptr<Database> openDatabase(const DataFolder& folder,
                                        const std::filesystem::path& seedFile);
 

@@ -21,7 +21,7 @@ using HandlerResponse = httplib::Server::HandlerResponse;
 
 HttpService::HttpService(const DataFolder& folder, Database& db, bool testHooks,
                          StopSignal& stopSignal)
-    : hooks_(log_, faults_), scripts_(db, folder.xmlDir(), folder.uploadDir()),
+    : hooks_(log_, faults_), scripts_(db, logins_, folder.xmlDir(), folder.uploadDir()),
       rulesPdf_(buildRulesPdf()), testHooks_(testHooks), stopSignal_(stopSignal) {
     addRoutes(folder);
     // Address reuse only (a restart right after a stop), not the library's port sharing, with
@@ -52,8 +52,11 @@ void HttpService::addRoutes(const DataFolder& folder) {
                 [dir = folder.uploadDir()](const Request& req, Response& res) {
                     replyFile(res, dir, req.matches[1].str());
                 });
-    server_.Get(R"(/xml/(.+))", [dir = folder.xmlDir()](const Request& req, Response& res) {
-        replyFile(res, dir, req.matches[1].str());
+    server_.Get(R"(/xml/(.+))", [this, dir = folder.xmlDir()](const Request& req, Response& res) {
+        const std::string relative = req.matches[1].str();
+        if (!claimedDocuments_ || !claimedDocuments_(relative, res)) {
+            replyFile(res, dir, relative);
+        }
     });
     server_.Get(R"(/download/(.+))",
                 [dir = folder.downloadDir()](const Request& req, Response& res) {
@@ -95,6 +98,10 @@ void HttpService::get(const std::string& pattern, httplib::Server::Handler handl
 
 void HttpService::addScript(const std::string& name, Scripts::Handler handler) {
     scripts_.add(name, std::move(handler));
+}
+
+void HttpService::claimDocuments(DocumentHandler handler) {
+    claimedDocuments_ = std::move(handler);
 }
 
 void HttpService::record(RecordedRequest request) {

@@ -2,11 +2,13 @@
 
 #include "Faults.h"
 #include "GuardedServer.h"
+#include "Logins.h"
 #include "RequestLog.h"
 #include "Scripts.h"
 #include "TestHooks.h"
 
 #include <atomic>
+#include <functional>
 #include <httplib.h>
 #include <optional>
 #include <string>
@@ -35,6 +37,13 @@ public:
     // More paths and scripts below /main/, added before listen().
     void get(const std::string& pattern, httplib::Server::Handler handler);
     void addScript(const std::string& name, Scripts::Handler handler);
+    // Answers a document below /xml/ (its "/"-separated path) itself and returns true, or returns
+    // false to leave it to the folder; set before listen().
+    using DocumentHandler = std::function<bool(const std::string&, httplib::Response&)>;
+    void claimDocuments(DocumentHandler handler);
+
+    // The users who logged in since the service started.
+    Logins& logins() { return logins_; }
 
     // For the service's other servers (the cameras): its request record and faults.
     void record(RecordedRequest request);
@@ -50,7 +59,9 @@ private:
     RequestLog log_;
     Faults faults_;
     TestHooks hooks_;
+    Logins logins_;
     Scripts scripts_;
+    DocumentHandler claimedDocuments_;
     const std::string rulesPdf_;
     const bool testHooks_;
     StopSignal& stopSignal_;

@@ -1,6 +1,16 @@
 #include "NameRule.h"
 
+#include <algorithm>
+#include <array>
+
 namespace demo {
+namespace {
+
+constexpr std::string_view forbiddenAscii = "<>:;'\\$\"";
+constexpr std::array<std::string_view, 8> forbiddenWide = {"：", "；", "’", "￥",
+                                                           "＄", "‘",  "“", "”"};
+
+} // namespace
 
 size_t characters(std::string_view utf8) {
     size_t count = 0;
@@ -16,6 +26,12 @@ std::string_view trimmed(std::string_view text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool hasForbiddenNameCharacter(std::string_view utf8) {
+    return utf8.find_first_of(forbiddenAscii) != utf8.npos ||
+           std::any_of(forbiddenWide.begin(), forbiddenWide.end(),
+                       [utf8](std::string_view wide) { return utf8.find(wide) != utf8.npos; });
 }
 
 } // namespace demo

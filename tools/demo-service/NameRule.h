@@ -11,5 +11,8 @@ namespace demo {
 size_t characters(std::string_view utf8);
 // The text without leading and trailing half-width spaces.
 std::string_view trimmed(std::string_view text);
+// True when the UTF-8 text holds a character a user name may not have: < > : ; ' \ $ " or the
+// full-width ：；’￥＄‘“”.
+bool hasForbiddenNameCharacter(std::string_view utf8);
 
 } // namespace demo

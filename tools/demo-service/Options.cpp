@@ -13,7 +13,7 @@ namespace {
 const char* const usage =
     "usage: kanshiro-demo-service --data DIR [--port N] [--write-settings FILE]\n"
     "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n"
-    "                             [--frame-rate 1..30]\n";
+    "                             [--frame-rate 1..30] [--user-list-lifetime-ms 1..600000]\n";
 
 const std::map<std::string_view, bool Options::*> flags = {
     {"--test-hooks", &Options::testHooks},
@@ -55,6 +55,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.port = *port;
         } else if (const auto rate = decimalValue(value, 1, 30); name == "--frame-rate" && rate) {
             options.frameRate = *rate;
+        } else if (const auto lifetime = decimalValue(value, 1, 600000);
+                   name == "--user-list-lifetime-ms" && lifetime) {
+            options.userListLifetime = std::chrono::milliseconds(*lifetime);
         } else {
             return invalid("unknown option or bad value: " + name + " " + value);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ struct Options {
     bool testHooks = false;
     bool noFtp = false;
     int frameRate = 10; // frames a second of the cameras' streams
+    // How long a user list waits for its fetch before it is removed.
+    std::chrono::milliseconds userListLifetime{30000};
 };
 
 // Reads the arguments; the data files default to the ones beside the executable. Nothing when

@@ -3,7 +3,9 @@
 #include "Database.h"
 #include "FileIo.h"
 #include "LoginDocument.h"
+#include "Logins.h"
 #include "PlainName.h"
+#include "ScriptReplies.h"
 #include "TextCodec.h"
 #include "Timestamp.h"
 
@@ -14,7 +16,6 @@
 namespace demo {
 namespace {
 
-constexpr std::string_view ok = "OK";
 constexpr std::string_view wrongAccount = "NO会社ＩＤ、ユーザＩＤまたはパスワードが違います。";
 constexpr std::string_view unusableName =
     "NO会社ＩＤまたはユーザＩＤに使用できない文字があります。";
@@ -22,7 +23,6 @@ constexpr std::string_view emptyPassword = "NO新パスワードが入力され�
 constexpr std::string_view newPasswordsDiffer = "NO新パスワードが一致しません。";
 constexpr std::string_view samePassword = "NO新パスワードが現在のパスワードと同じです。";
 constexpr std::string_view unknownScript = "NO未対応の処理です。";
-constexpr std::string_view unknownUser = "NO会社ＩＤまたはユーザＩＤが違います。";
 constexpr std::string_view valueTooLong = "NO入力された値が長すぎます。";
 constexpr std::string_view controlCharacter = "NO入力された値に使用できない文字があります。";
 
@@ -57,8 +57,9 @@ std::string param(const ScriptParams& params, const std::string& key) {
     return found == params.end() ? std::string() : found->second;
 }
 
-Scripts::Scripts(Database& db, std::filesystem::path xmlDir, std::filesystem::path uploadDir)
-    : db_(db), xmlDir_(std::move(xmlDir)), uploadDir_(std::move(uploadDir)) {}
+Scripts::Scripts(Database& db, Logins& logins, std::filesystem::path xmlDir,
+                 std::filesystem::path uploadDir)
+    : db_(db), logins_(logins), xmlDir_(std::move(xmlDir)), uploadDir_(std::move(uploadDir)) {}
 
 std::string Scripts::run(const std::string& name, const ScriptParams& params) {
     using Handler = std::string (Scripts::*)(const ScriptParams&);
@@ -114,7 +115,8 @@ std::string Scripts::login(const ScriptParams& params) {
     const std::string document = buildLoginDocument(db_, cid, userid);
     writeFile(xmlDir_ / cid / (userid + "_NO1.xml"), toShiftJis(document));
     std::filesystem::create_directories(uploadDir_ / cid);
-    return std::string(ok);
+    logins_.add(cid, userid);
+    return std::string(reply::ok);
 }
 
 std::string Scripts::changePassword(const ScriptParams& params) {
@@ -135,7 +137,7 @@ std::string Scripts::changePassword(const ScriptParams& params) {
         return std::string(samePassword);
     }
     db_.change("UPDATE users SET pwd = ? WHERE cid = ? AND userid = ?", {next, cid, userid});
-    return std::string(ok);
+    return std::string(reply::ok);
 }
 
 std::string Scripts::logout(const ScriptParams& params) {
@@ -143,11 +145,11 @@ std::string Scripts::logout(const ScriptParams& params) {
     const std::string userid = param(params, "USERID");
     // Only the users of the service leave a record.
     if (!storedPassword(cid, userid)) {
-        return std::string(unknownUser);
+        return std::string(reply::unknownUser);
     }
     db_.change("INSERT INTO logouts (cid, userid, time) VALUES (?, ?, ?)",
                {cid, userid, currentTimestamp()});
-    return std::string(ok);
+    return std::string(reply::ok);
 }
 
 } // namespace demo

@@ -9,6 +9,7 @@
 namespace demo {
 
 class Database;
+class Logins;
 
 // A script's query values, percent-decoded.
 using ScriptParams = std::multimap<std::string, std::string>;
@@ -26,8 +27,10 @@ public:
     using Handler = std::function<std::string(const ScriptParams&)>;
 
     // Login documents are written below xmlDir, one folder per company; the login also makes the
-    // company's folder below uploadDir, where the FTP account may store layout files.
-    Scripts(Database& db, std::filesystem::path xmlDir, std::filesystem::path uploadDir);
+    // company's folder below uploadDir, where the FTP account may store layout files. Each
+    // successful login is noted in logins.
+    Scripts(Database& db, Logins& logins, std::filesystem::path xmlDir,
+            std::filesystem::path uploadDir);
 
     // The UTF-8 reply of the script with this name (without ".php").
     std::string run(const std::string& name, const ScriptParams& params);
@@ -44,6 +47,7 @@ private:
                          const std::string& password);
 
     Database& db_;
+    Logins& logins_;
     std::filesystem::path xmlDir_;
     std::filesystem::path uploadDir_;
     std::map<std::string, Handler, std::less<>> added_;

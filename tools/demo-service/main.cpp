@@ -12,6 +12,7 @@
 #include "SettingsFile.h"
 #include "SignalWatcher.h"
 #include "StopSignal.h"
+#include "UserScripts.h"
 
 #include <QGuiApplication>
 #include <csignal>
@@ -50,6 +51,8 @@ void run(const demo::Options& options, char* program) {
                                 accounts);
     }
     const demo::SignalWatcher watcher([&http] { http.stop(); });
+    // Made after the watcher, so that its thread, like every other, leaves the stop signals to it.
+    const demo::UserScripts users(http, *db, folder, options.userListLifetime);
     cameras.start();
     std::cout << "ready http://127.0.0.1:" << port << "/" << std::endl;
     http.listen();

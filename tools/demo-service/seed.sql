@@ -1,4 +1,7 @@
 -- The demo company, loaded once into a new database.
+-- The version of this data; the service sets an older database aside (DataFolder.cpp).
+PRAGMA user_version = 2;
+
 -- Every address is loopback. Camera ports are placeholders: each camera listens on a port picked
 -- when the service starts, and the service writes that port here.
 INSERT INTO company (cid, name, recumu, recsize, bid) VALUES
