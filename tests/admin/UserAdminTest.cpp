@@ -341,9 +341,10 @@ TEST_F(UserAdminTest, RefusedUpdateStaysWithTheEnteredValues) {
     fill(edit, QStringLiteral("100002"), QStringLiteral("9999"), QStringLiteral("別名"));
     script.answerNext(dialogs::Answer::Yes);
     click(edit, "cmdGo");
-    ASSERT_EQ(script.boxes.size(), 2) << script.texts().join('|').toStdString();
-    EXPECT_EQ(script.boxes[1].icon, dialogs::Icon::Critical);
-    EXPECT_FALSE(script.boxes[1].text.startsWith(QLatin1String("NO")));
+    // The service's reason, without its "NO".
+    EXPECT_EQ(script.texts(),
+              (QStringList{kConfirm, QStringLiteral("そのユーザＩＤは既に使用されています。")}));
+    EXPECT_EQ(script.boxes.value(1).icon, dialogs::Icon::Critical);
     EXPECT_EQ(shown("frmUserEach"), edit);
     EXPECT_EQ(control<QLineEdit>(edit, "txtUID")->text(), "100002");
     EXPECT_EQ(control<QLineEdit>(edit, "txtUPW")->text(), "9999");
@@ -355,9 +356,9 @@ TEST_F(UserAdminTest, RefusedUpdateStaysWithTheEnteredValues) {
 TEST_F(UserAdminTest, OnlyAnAdministratorIsServed) {
     logIn(QStringLiteral("100002"), QStringLiteral("5678"));
     QWidget* list = screens::switchTo(screens::name::frmUser, nullptr);
-    ASSERT_EQ(script.boxes.size(), 2) << script.texts().join('|').toStdString();
-    EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
-    EXPECT_EQ(script.boxes[1].text, "ユーザー情報取り込み失敗");
+    const QString noRights = QStringLiteral("ユーザ管理の権限がありません。");
+    EXPECT_EQ(script.texts(), (QStringList{noRights, QStringLiteral("ユーザー情報取り込み失敗")}));
+    EXPECT_EQ(script.boxes.value(1).icon, dialogs::Icon::Critical);
     EXPECT_FALSE(QFileInfo::exists(demo->dataDir() + "/xml/VQR1000000001/100002_NO30.xml"));
     EXPECT_EQ(gridRows(list).size(), 0);
 
@@ -367,8 +368,7 @@ TEST_F(UserAdminTest, OnlyAnAdministratorIsServed) {
     fill(edit, QStringLiteral("100003"), QStringLiteral("1111"), QStringLiteral("ゲスト"));
     script.answerNext(dialogs::Answer::Yes);
     click(edit, "cmdGo");
-    ASSERT_EQ(script.boxes.size(), 2) << script.texts().join('|').toStdString();
-    EXPECT_EQ(script.boxes[1].icon, dialogs::Icon::Critical);
+    EXPECT_EQ(script.texts(), (QStringList{kConfirm, noRights}));
     EXPECT_EQ(shown("frmUserEach"), edit);
     EXPECT_EQ(storedUsers()[2], "100003,0000,ゲスト,3,0");
 }
