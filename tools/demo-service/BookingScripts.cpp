@@ -5,6 +5,7 @@
 #include "FileIo.h"
 #include "HttpService.h"
 #include "PlainName.h"
+#include "ScriptReplies.h"
 #include "TextCodec.h"
 
 #include <array>
@@ -16,8 +17,6 @@
 namespace demo {
 namespace {
 
-constexpr std::string_view ok = "OK";
-constexpr std::string_view unknownUser = "NO会社ＩＤまたはユーザＩＤが違います。";
 constexpr std::string_view notRecordable = "NO指定されたカメラは録画できません。";
 constexpr std::string_view badFlag = "NO処理区分が正しくありません。";
 constexpr std::string_view badTime = "NO録画時刻が正しくありません。";
@@ -95,7 +94,7 @@ std::optional<std::string_view> refusedAccount(Database& db, const ScriptParams&
     const std::string userid = param(params, "USERID");
     if (!isPlainName(cid) || !isPlainName(userid) ||
         db.rows("SELECT 1 FROM users WHERE cid = ? AND userid = ?", {cid, userid}).empty()) {
-        return unknownUser;
+        return reply::unknownUser;
     }
     if (db.rows("SELECT 1 FROM cameras WHERE cid = ? AND camid = ? AND recmode = 1",
                 {cid, param(params, "CAMID")})
@@ -140,7 +139,7 @@ std::string writeList(Database& db, const std::filesystem::path& xmlDir, const S
     xml += "  </" + std::string(list) + ">\r\n</" + root + ">\r\n";
     writeFile(xmlDir / cid / (param(params, "USERID") + (weekday ? "_NO15.xml" : "_NO7.xml")),
               toShiftJis(xml));
-    return std::string(ok);
+    return std::string(reply::ok);
 }
 
 // The values that name a booking, in the order of the columns camid, frtime, totime, quality,
@@ -163,7 +162,7 @@ std::string updateTimer(Database& db, const ScriptParams& params) {
             "DELETE FROM timer_bookings WHERE cid = ? AND camid = ? AND frtime = ? AND totime = ? "
             "AND quality = ? AND size = ? AND frcnt = ? AND recstatus = 0",
             bookingValues(params));
-        return std::string(removed > 0 ? ok : noSuchBooking);
+        return std::string(removed > 0 ? reply::ok : noSuchBooking);
     }
     if (flag != "A") {
         return std::string(badFlag);
@@ -189,7 +188,7 @@ std::string updateTimer(Database& db, const ScriptParams& params) {
     db.change("INSERT INTO timer_bookings (cid, camid, frtime, totime, quality, size, frcnt) "
               "VALUES (?, ?, ?, ?, ?, ?, ?)",
               bookingValues(params));
-    return std::string(ok);
+    return std::string(reply::ok);
 }
 
 std::string updateWeekday(Database& db, const ScriptParams& params) {
@@ -207,7 +206,7 @@ std::string updateWeekday(Database& db, const ScriptParams& params) {
                                       "AND frtime = ? AND totime = ? "
                                       "AND quality = ? AND size = ? AND frcnt = ? AND youbi = ?",
                                       values);
-        return std::string(removed > 0 ? ok : noSuchBooking);
+        return std::string(removed > 0 ? reply::ok : noSuchBooking);
     }
     if (flag != "A") {
         return std::string(badFlag);
@@ -230,7 +229,7 @@ std::string updateWeekday(Database& db, const ScriptParams& params) {
     db.change("INSERT INTO weekday_bookings (cid, camid, frtime, totime, quality, size, frcnt, "
               "youbi) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
               values);
-    return std::string(ok);
+    return std::string(reply::ok);
 }
 
 } // namespace

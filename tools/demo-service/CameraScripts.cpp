@@ -8,6 +8,7 @@
 #include "LivePages.h"
 #include "NameRule.h"
 #include "Replies.h"
+#include "ScriptReplies.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,10 +17,7 @@
 namespace demo {
 namespace {
 
-constexpr std::string_view ok = "OK";
-constexpr std::string_view unknownUser = "NO会社ＩＤまたはユーザＩＤが違います。";
 constexpr std::string_view noControlRight = "NOカメラを操作する権限がありません。";
-constexpr std::string_view unknownCamera = "NO指定されたカメラがありません。";
 constexpr std::string_view badPresetNumber = "NOプリセット番号が正しくありません。";
 constexpr std::string_view emptyPresetName = "NOプリセット名称が入力されていません。";
 constexpr std::string_view longPresetName = "NOプリセット名称は１０文字以内で入力してください。";
@@ -41,13 +39,13 @@ std::string storePresetName(Database& db, const ScriptParams& params) {
     const auto user = db.rows("SELECT kengen FROM users WHERE cid = ? AND userid = ?",
                               {cid, param(params, "USERID")});
     if (user.empty()) {
-        return std::string(unknownUser);
+        return std::string(reply::unknownUser);
     }
     if (user[0][0] == noControlRights) {
         return std::string(noControlRight);
     }
     if (db.rows("SELECT 1 FROM cameras WHERE cid = ? AND camid = ?", {cid, cameraId}).empty()) {
-        return std::string(unknownCamera);
+        return std::string(reply::unknownCamera);
     }
     const auto slot = decimalValue(slotText, 1, presetSlots);
     if (!slot) {
@@ -63,7 +61,7 @@ std::string storePresetName(Database& db, const ScriptParams& params) {
               "ON CONFLICT (cid, camid, slot) DO UPDATE SET preno = excluded.preno, "
               "prenm = excluded.prenm",
               {cid, cameraId, std::to_string(*slot), std::to_string(*slot), name});
-    return std::string(ok);
+    return std::string(reply::ok);
 }
 
 // A name no snapshot had: the time to the millisecond and a running number.
@@ -92,11 +90,11 @@ std::string takeSnapshot(CameraFleet& cameras, const std::filesystem::path& dir,
                          const ScriptParams& params) {
     Camera* camera = cameras.find(param(params, "CAMID"));
     if (!camera) {
-        return std::string(unknownCamera);
+        return std::string(reply::unknownCamera);
     }
     const std::string name = snapshotName(dir);
     writeFile(dir / name, camera->still(snapshotSize, snapshotQuality));
-    return std::string(ok) + name;
+    return std::string(reply::ok) + name;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "HttpService.h"
 #include "NameRule.h"
 #include "PlainName.h"
+#include "ScriptReplies.h"
 #include "TextCodec.h"
 
 #include <pugixml.hpp>
@@ -15,15 +16,11 @@
 namespace demo {
 namespace {
 
-constexpr std::string_view ok = "OK";
-constexpr std::string_view wrongAccount = "NO会社ＩＤ、ユーザＩＤまたはパスワードが違います。";
-constexpr std::string_view unknownUser = "NO会社ＩＤまたはユーザＩＤが違います。";
 constexpr std::string_view noLayoutFile = "NOカメラ選択情報ファイルがありません。";
 constexpr std::string_view malformedLayoutFile =
     "NOカメラ選択情報ファイルの形式が正しくありません。";
 constexpr std::string_view badPosition = "NOカメラの表示位置が正しくありません。";
 constexpr std::string_view doublePosition = "NO同じ表示位置に複数のカメラがあります。";
-constexpr std::string_view unknownCamera = "NO指定されたカメラがありません。";
 constexpr std::string_view emptyCameraName = "NOカメラ名称が入力されていません。";
 constexpr std::string_view longCameraName = "NOカメラ名称は２５文字以内で入力してください。";
 
@@ -65,7 +62,7 @@ Layout readLayout(Database& db, const std::string& cid, const std::string& bytes
         }
         const std::string camid = row.child_value("SELCAMID");
         if (db.rows("SELECT 1 FROM cameras WHERE cid = ? AND camid = ?", {cid, camid}).empty()) {
-            return {{}, unknownCamera};
+            return {{}, reply::unknownCamera};
         }
         placements.push_back({*page, *pos, camid});
     }
@@ -80,7 +77,7 @@ std::string takeOverLayout(Database& db, const std::filesystem::path& uploadDir,
     if (db.rows("SELECT 1 FROM users WHERE cid = ? AND userid = ? AND pwd = ?",
                 {cid, userid, param(params, "PWD")})
             .empty()) {
-        return std::string(wrongAccount);
+        return std::string(reply::wrongAccount);
     }
     const auto file = pathBelow(uploadDir, cid + "/" + userid + "_NO2.xml");
     const auto bytes = file ? readFile(*file) : std::nullopt;
@@ -100,7 +97,7 @@ std::string takeOverLayout(Database& db, const std::filesystem::path& uploadDir,
                             std::to_string(placement.pos), placement.camid}});
     }
     db.changeAll(changes);
-    return std::string(ok);
+    return std::string(reply::ok);
 }
 
 // Stores a camera's new name for every user of the company.
@@ -110,10 +107,10 @@ std::string renameCamera(Database& db, const ScriptParams& params) {
     const std::string name = param(params, "CAMNM");
     if (db.rows("SELECT 1 FROM users WHERE cid = ? AND userid = ?", {cid, param(params, "USERID")})
             .empty()) {
-        return std::string(unknownUser);
+        return std::string(reply::unknownUser);
     }
     if (db.rows("SELECT 1 FROM cameras WHERE cid = ? AND camid = ?", {cid, cameraId}).empty()) {
-        return std::string(unknownCamera);
+        return std::string(reply::unknownCamera);
     }
     if (trimmed(name).empty()) {
         return std::string(emptyCameraName);
@@ -122,7 +119,7 @@ std::string renameCamera(Database& db, const ScriptParams& params) {
         return std::string(longCameraName);
     }
     db.change("UPDATE cameras SET name = ? WHERE cid = ? AND camid = ?", {name, cid, cameraId});
-    return std::string(ok);
+    return std::string(reply::ok);
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 namespace demo {
 namespace {
 
-constexpr std::string_view wrongAccount = "NO会社ＩＤ、ユーザＩＤまたはパスワードが違います。";
 constexpr std::string_view unusableName =
     "NO会社ＩＤまたはユーザＩＤに使用できない文字があります。";
 constexpr std::string_view emptyPassword = "NO新パスワードが入力されていません。";
@@ -106,7 +105,7 @@ std::string Scripts::login(const ScriptParams& params) {
     const std::string cid = param(params, "CID");
     const std::string userid = param(params, "USERID");
     if (!passwordMatches(cid, userid, param(params, "PWD"))) {
-        return std::string(wrongAccount);
+        return std::string(reply::wrongAccount);
     }
     // The names become a folder and a file name, so they must be plain names.
     if (!isPlainName(cid) || !isPlainName(userid)) {
@@ -125,7 +124,7 @@ std::string Scripts::changePassword(const ScriptParams& params) {
     const std::string current = param(params, "PWD");
     const std::string next = param(params, "AFTPASS1");
     if (!passwordMatches(cid, userid, current)) {
-        return std::string(wrongAccount);
+        return std::string(reply::wrongAccount);
     }
     if (next.empty()) {
         return std::string(emptyPassword);
