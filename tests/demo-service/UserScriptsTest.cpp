@@ -1,12 +1,11 @@
 #include "DemoHttp.h"
 #include "DemoService.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pugixml.hpp>
@@ -73,18 +72,6 @@ QStringList listFiles(const QString& dataDir) {
         }
     }
     return files;
-}
-
-// Waits until the condition holds or the deadline passes; returns whether it holds.
-bool eventually(const std::function<bool()>& condition, int deadlineMs = 10000) {
-    const QDeadlineTimer deadline(deadlineMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 // One service for the suite; each test adds the users it needs under IDs of its own (a login is
@@ -201,7 +188,7 @@ TEST(UserList, IsRemovedAfterItsLifetimeWithoutAFetch) {
     ASSERT_TRUE(service.isReady());
     ASSERT_EQ(loginAt(service.baseUrl(), demoCid, "100001", "1234"), "OK");
     ASSERT_EQ(listAt(service.baseUrl(), demoCid, "100001"), "OK");
-    EXPECT_TRUE(eventually([&] { return listFiles(service.dataDir()).isEmpty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listFiles(service.dataDir()).isEmpty(); }, 10000));
     EXPECT_EQ(get(service, listPath(demoCid, "100001")).status, 404);
 }
 
