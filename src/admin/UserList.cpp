@@ -38,26 +38,17 @@ QString PasswordMask(const QString& password) {
     return QString(password.size(), QLatin1Char('*'));
 }
 
-bool ReadUserDocument(const QByteArray& bytes, QList<UserEntry>& users,
-                      const servicedoc::Reporter& report) {
-    return servicedoc::readRowList(
-        bytes, kUserRows, users,
+bool ReadUserFile() {
+    servicedoc::ShownFaults faults;
+    const bool read = servicedoc::loadRowList(
+        QStringLiteral("NO30"), kUserRows, gUsers,
         [](const NodeValues& values, UserEntry& user) {
             values.read("UID", user.UID);
             values.read("UPW", user.UPW);
             values.read("UNAME", user.UNAME);
             return true;
         },
-        report);
-}
-
-bool ReadUserFile() {
-    QByteArray bytes;
-    if (!servicedoc::fetch(QStringLiteral("NO30"), bytes)) {
-        return false;
-    }
-    servicedoc::ShownFaults faults;
-    const bool read = ReadUserDocument(bytes, gUsers, faults.reporter());
+        faults.reporter());
     return faults.finish() && read;
 }
 

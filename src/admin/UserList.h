@@ -1,8 +1,5 @@
 #pragma once
 
-#include "account/NodeValues.h"
-
-#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -26,11 +23,8 @@ extern QString gEditUserId;
 // What the list shows for a password: one "*" a character, so nobody reads it over a shoulder.
 QString PasswordMask(const QString& password);
 
-// The users of a list document: the children of the root's first child, from the first on.
-// False when the bytes do not parse. A missing element is reported and leaves its field empty.
-bool ReadUserDocument(const QByteArray& bytes, QList<UserEntry>& users,
-                      const servicedoc::Reporter& report);
-// Fetches the user document into gUsers. False when it cannot be loaded.
+// Fetches the user document into gUsers: the children of the root's first child, from the first
+// on. A missing element is reported and leaves its field empty. False when it cannot be loaded.
 bool ReadUserFile();
 
 // Asks the service for the list, reads it and shows it in the grid: the header row, then one row
