@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -109,6 +110,58 @@ TEST_F(RequestChannelTest, AHungServerEndsInATimeOutAndBusyIsSetOnlyMeanwhile) {
     EXPECT_FALSE(gBusy);
     ASSERT_EQ(script.boxes.size(), 2);
     EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n"));
+}
+
+// A request made inside another command's busy time leaves the flag set for the rest of it.
+TEST_F(RequestChannelTest, BusyStaysSetUntilTheOutermostRequestEnds) {
+    reply("OK");
+    {
+        const QScopedValueRollback command(gBusy, true);
+        EXPECT_TRUE(SendRequest(inet, probeUrl()));
+        EXPECT_TRUE(gBusy);
+        EXPECT_EQ(FetchText(inet, probeUrl()), "OK");
+        EXPECT_TRUE(gBusy);
+    }
+    EXPECT_FALSE(gBusy);
+}
+
+// One component does one transfer at a time: a request started on it while another waits is
+// refused, and the one waiting still gets its own reply.
+TEST_F(RequestChannelTest, ASecondRequestOnAComponentInUseIsRefused) {
+    DemoFault slow;
+    slow.body = "OK first";
+    slow.delayMs = 300;
+    demo->setFault(kProbe, slow);
+    bool secondDone = false;
+    QTimer::singleShot(50, &inet, [&] {
+        EXPECT_FALSE(SendRequest(inet, demo->baseUrl() + QStringLiteral("main/other.php")));
+        secondDone = true;
+    });
+    QString first;
+    EXPECT_TRUE(SendRequestReply(inet, probeUrl(), first));
+    EXPECT_TRUE(secondDone);
+    EXPECT_EQ(first, "OK first");
+    ASSERT_EQ(script.boxes.size(), 2); // the refusal as a transfer error, then the empty reply
+    EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n12019 "))
+        << script.boxes[0].text.toStdString();
+    for (const testsupport::DemoRequest& request : demo->requests()) {
+        EXPECT_NE(request.path, "/main/other.php");
+    }
+    EXPECT_FALSE(gBusy);
+}
+
+// A wait whose component is destroyed ends there, without waiting for the reply.
+TEST_F(RequestChannelTest, AWaitEndsWhenItsComponentIsDestroyed) {
+    DemoFault slow;
+    slow.body = "OK";
+    slow.delayMs = 20000;
+    demo->setFault(kProbe, slow);
+    auto* doomed = new HttpTransfer;
+    bool replyTime = false;
+    QTimer::singleShot(100, &inet, [doomed] { delete doomed; });
+    QTimer::singleShot(10000, &inet, [&] { replyTime = true; });
+    EXPECT_FALSE(doomed->get(probeUrl(), kReplyLimit));
+    EXPECT_FALSE(replyTime);
 }
 
 // A server that keeps sending a byte now and then never stalls; the overall deadline ends it.
