@@ -5,6 +5,7 @@
 #include "DemoServiceSuite.h"
 #include "ProgramFolder.h"
 #include "ScreenDriver.h"
+#include "SessionLogin.h"
 #include "admin/Registration.h"
 #include "camsetup/Registration.h"
 #include "core/RequestChannel.h"
@@ -229,13 +230,9 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(QFile::copy(demo->settingsFile(), folder.filePath("Inet.ini")));
-        ReadSettings();
-        QDir().mkpath(folder.filePath("html"));
-        QDir().mkpath(folder.filePath("xml"));
-        HttpTransfer inet;
-        ASSERT_TRUE(LogIn(inet, QStringLiteral("1000000001"), QStringLiteral("100001"),
-                          QStringLiteral("1234")));
+        ASSERT_TRUE(testsupport::startSession(*demo, folder, QStringLiteral("100001"),
+                                              QStringLiteral("1234")));
+        QDir().mkpath(folder.filePath("xml")); // where the layout editor writes its file
         registerAdminScreens();
         registerLiveScreens();
         registerSnapshotScreens();

@@ -25,9 +25,10 @@ QString refusedUrl() {
 class RequestChannelTest : public testsupport::DemoServiceSuite {
 protected:
     QString probeUrl() const { return demo->baseUrl() + QStringLiteral("main/probe.php?A=1"); }
-    void reply(const QByteArray& body, bool raw = false) {
+    void reply(const QByteArray& body, bool raw = false, int delayMs = 0) {
         DemoFault fault;
         fault.body = body;
+        fault.delayMs = delayMs;
         fault.raw = raw;
         demo->setFault(kProbe, fault);
     }
@@ -128,10 +129,7 @@ TEST_F(RequestChannelTest, BusyStaysSetUntilTheOutermostRequestEnds) {
 // One component does one transfer at a time: a request started on it while another waits is
 // refused, and the one waiting still gets its own reply.
 TEST_F(RequestChannelTest, ASecondRequestOnAComponentInUseIsRefused) {
-    DemoFault slow;
-    slow.body = "OK first";
-    slow.delayMs = 300;
-    demo->setFault(kProbe, slow);
+    reply("OK first", false, 300);
     bool secondDone = false;
     QTimer::singleShot(50, &inet, [&] {
         EXPECT_FALSE(SendRequest(inet, demo->baseUrl() + QStringLiteral("main/other.php")));
@@ -152,10 +150,7 @@ TEST_F(RequestChannelTest, ASecondRequestOnAComponentInUseIsRefused) {
 
 // A wait whose component is destroyed ends there, without waiting for the reply.
 TEST_F(RequestChannelTest, AWaitEndsWhenItsComponentIsDestroyed) {
-    DemoFault slow;
-    slow.body = "OK";
-    slow.delayMs = 20000;
-    demo->setFault(kProbe, slow);
+    reply("OK", false, 20000);
     auto* doomed = new HttpTransfer;
     bool replyTime = false;
     QTimer::singleShot(100, &inet, [doomed] { delete doomed; });

@@ -4,6 +4,7 @@
 #include "DemoServiceSuite.h"
 #include "ProgramFolder.h"
 #include "ScreenDriver.h"
+#include "SessionLogin.h"
 #include "core/RequestChannel.h"
 #include "core/Settings.h"
 #include "core/ViewState.h"
@@ -65,12 +66,8 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        ASSERT_TRUE(QFile::copy(demo->settingsFile(), folder.filePath("Inet.ini")));
-        ReadSettings();
-        QDir().mkpath(folder.filePath("html"));
-        HttpTransfer inet;
-        ASSERT_TRUE(LogIn(inet, QStringLiteral("1000000001"), QStringLiteral("100001"),
-                          QStringLiteral("1234")));
+        ASSERT_TRUE(testsupport::startSession(*demo, folder, QStringLiteral("100001"),
+                                              QStringLiteral("1234")));
         registerLiveScreens();
         screens::registerScreen(screens::name::frmUser, [] {
             auto* standIn = new QWidget;
