@@ -1,6 +1,7 @@
 #include "RecordingsFixtures.h"
 #include "ScreenDriver.h"
 #include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
 #include "core/Settings.h"
 #include "core/ViewState.h"
 #include "platform/base/Dialogs.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +135,38 @@ protected:
         chooseRow(screen, row);
         testsupport::typeInto(screen, "txtFolder", folder.path());
         return screen;
+    }
+
+    // The video files the service lists for a recording, as a save is about to fetch them.
+    static QList<RecordingFile> listedFiles(const service::RecordingRange& range) {
+        HttpTransfer inet;
+        EXPECT_TRUE(SendRequest(inet, service::recordingFilesUrl(range)));
+        EXPECT_TRUE(LoadRecordingFiles(QStringLiteral("NO9")));
+        return videoFiles();
+    }
+
+    // Runs action once, as soon as the label shows the progress of that file.
+    static void whenSaving(QWidget* screen, const QString& name, std::function<void()> action) {
+        auto* label = control<QLabel>(screen, "lblMsg");
+        auto* poll = new QTimer(screen);
+        QObject::connect(poll, &QTimer::timeout, screen, [=] {
+            if (label->text().startsWith(QStringLiteral("現在") + name)) {
+                poll->stop();
+                poll->deleteLater();
+                action();
+            }
+        });
+        poll->start(0);
+    }
+
+    // The screen's commands as a person finds them after a save.
+    static void expectUsable(QWidget* screen) {
+        for (const char* name : {"cmdSave", "cmdRECdel", "cmdSaveDel", "cmdClose", "cmdRef"}) {
+            EXPECT_TRUE(control<QPushButton>(screen, name)->isEnabled()) << name;
+        }
+        EXPECT_TRUE(control<Grid>(screen, "vsfgRec")->isEnabled());
+        EXPECT_FALSE(control<QPushButton>(screen, "cmdSaveCancel")->isEnabled());
+        EXPECT_FALSE(gBusy);
     }
 
     QTemporaryDir folder;
@@ -314,6 +348,191 @@ TEST_F(RecordedDataScreens, SaveWritesEveryFileAsTheServerHasItAndReplacesAnOldO
     EXPECT_EQ(ProgressGetPos(screen->findChild<ProgressBar*>()), 0);
     EXPECT_FALSE(gBusy);
     EXPECT_TRUE(control<QPushButton>(screen, "cmdSave")->isEnabled());
+}
+
+TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheDelete) {
+    const QList<RecordingFile> files =
+        listedFiles({gCid, gUserId, "C001", "202611151300", "202611151400", "1", "0"});
+    ASSERT_EQ(files.size(), 60);
+    const QString refused = SavedFileName(files[2].AviName);
+    const QString cut = SavedFileName(files[4].AviName);
+    testsupport::DemoFault error;
+    error.status = 500;
+    demo->setFault(recPath(files[2].AviName), error);
+    testsupport::DemoFault cutShort;
+    cutShort.body = QByteArray(4000, 'x');
+    cutShort.raw = true;
+    cutShort.cut = true;
+    demo->setFault(recPath(files[4].AviName), cutShort);
+    writeFile(folder.filePath(refused), "kept 1");
+    writeFile(folder.filePath(cut), "kept 2");
+
+    QWidget* screen = openAt("frmTrecDisp", 1, 2);
+    script.answerNext(dialogs::Answer::Yes);
+    script.answerNext(dialogs::Answer::Yes);
+    demo->clearRequests();
+    click(screen, "cmdSaveDel");
+    const QStringList texts = script.texts();
+    ASSERT_EQ(texts.size(), 4) << texts.join('\n').toStdString();
+    EXPECT_EQ(texts[0], kSaveDeleteQuestion);
+    EXPECT_TRUE(texts[2].startsWith(SaveFailedText(2, 60))) << texts[2].toStdString();
+    EXPECT_EQ(script.boxes[2].icon, dialogs::Icon::Critical);
+    EXPECT_EQ(texts[3], kDeleteCancelled);
+    EXPECT_TRUE(demo->queriesTo(recPath("recdel.php")).isEmpty());
+    EXPECT_EQ(fileBytes(folder.filePath(refused)), "kept 1");
+    EXPECT_EQ(fileBytes(folder.filePath(cut)), "kept 2");
+    EXPECT_EQ(folderFiles().size(), 60); // 58 saved, 2 kept, nothing temporary
+    EXPECT_EQ(fileBytes(folder.filePath(SavedFileName(files[3].AviName))),
+              serverBytes(files[3].AviName));
+    EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 3);
+    expectUsable(screen);
+}
+
+TEST_F(RecordedDataScreens, StoppingASaveKeepsWhatWasSavedAndDeletesNothing) {
+    const QList<RecordingFile> files =
+        listedFiles({gCid, gUserId, "C001", "202611010900", "202611011100", "1", "0"});
+    ASSERT_EQ(files.size(), 120);
+    const struct {
+        const char* command;
+        bool byKey; // Esc instead of the stop button
+    } cases[] = {{"cmdSave", false}, {"cmdSaveDel", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        script.boxes.clear();
+        for (const QString& name : folderFiles()) {
+            QFile::remove(folder.filePath(name));
+        }
+        // The second to the eighth file answer late: when the first is saved, the save is at
+        // the second, with the third to the fifth on the way.
+        for (int i = 1; i < 8; ++i) {
+            testsupport::DemoFault late;
+            late.body = "late " + QByteArray::number(i);
+            late.raw = true;
+            late.delayMs = 1500;
+            demo->setFault(recPath(files[i].AviName), late);
+        }
+        QWidget* screen = openAt("frmTrecDisp", 1, 1);
+        const bool deletes = QLatin1String(c.command) == QLatin1String("cmdSaveDel");
+        if (deletes) {
+            script.answerNext(dialogs::Answer::Yes);
+        }
+        script.answerNext(dialogs::Answer::Yes);
+        whenSaving(screen, SavedFileName(files[1].AviName), [&] {
+            EXPECT_TRUE(gBusy);
+            EXPECT_FALSE(control<QPushButton>(screen, "cmdClose")->isEnabled());
+            if (c.byKey) {
+                QTest::keyClick(screen, Qt::Key_Escape);
+            } else {
+                click(screen, "cmdSaveCancel");
+            }
+        });
+        demo->clearRequests();
+        click(screen, c.command);
+        QStringList expected = {SpaceQuestion(12500), SaveStoppedText(2, 120)};
+        if (deletes) {
+            expected.prepend(kSaveDeleteQuestion);
+            expected.append(kDeleteCancelled);
+        }
+        EXPECT_EQ(script.texts(), expected);
+        // The first file as the server has it, the second as it came once it arrived.
+        EXPECT_EQ(folderFiles(),
+                  QStringList({SavedFileName(files[0].AviName), SavedFileName(files[1].AviName)}));
+        EXPECT_EQ(fileBytes(folder.filePath(SavedFileName(files[0].AviName))),
+                  serverBytes(files[0].AviName));
+        EXPECT_EQ(fileBytes(folder.filePath(SavedFileName(files[1].AviName))), "late 1");
+        EXPECT_TRUE(demo->queriesTo(recPath("recdel.php")).isEmpty());
+        expectUsable(screen);
+        delete screen;
+    }
+}
+
+// ---- Deleting -------------------------------------------------------------------------------
+
+TEST_F(RecordedDataScreens, DeleteSendsTheRowsRecordingAndReloadsTheList) {
+    const struct {
+        const char* screen;
+        qint16 camera;
+        int row;
+        const char* query;
+        const char* shownWhileDeleting;
+        const char* listScript;
+    } cases[] = {
+        // Timer recordings are deleted without a weekday, weekday recordings with theirs.
+        {"frmTrecDisp", 2, 1,
+         "CID=VQR1000000001&USERID=100002&CAMID=C002&FRTIME=202611201000&TOTIME=202611201200&"
+         "MODE=1",
+         "2026/11/20 10:00から2時間の録画データを消しています", "/main/temprecschesel.php"},
+        {"frmSrecDisp", 6, 1,
+         "CID=VQR1000000001&USERID=100002&CAMID=C011&FRTIME=1300&TOTIME=1500&MODE=2&YOUBI=3",
+         "水曜日の13:00から2時間の録画データを消しています", "/main/youbirecschesel.php"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        script.boxes.clear();
+        QWidget* screen = open(c.screen, c.camera);
+        ASSERT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 2);
+        chooseRow(screen, c.row);
+        ShownTexts shown(control<QLabel>(screen, "lblMsg"));
+        script.answerNext(dialogs::Answer::Yes);
+        demo->clearRequests();
+        click(screen, "cmdRECdel");
+        EXPECT_EQ(script.texts(), QStringList({kDeleteQuestion, "録画データを消しました。"}));
+        EXPECT_EQ(demo->queriesTo(recPath("recdel.php")), QStringList({c.query}));
+        EXPECT_TRUE(shown.texts.contains(QString::fromUtf8(c.shownWhileDeleting)));
+        EXPECT_TRUE(control<QLabel>(screen, "lblMsg")->text().isEmpty());
+        EXPECT_EQ(demo->queriesTo(c.listScript).size(), 1); // the list reloaded
+        EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 1);
+        // Gone on the server: the list comes back without it.
+        delete screen;
+        EXPECT_EQ(control<Grid>(open(c.screen, c.camera), "vsfgRec")->rows(), 1);
+    }
+}
+
+TEST_F(RecordedDataScreens, ARefusedDeleteSaysSo) {
+    testsupport::DemoFault refused;
+    refused.body = "NO録画データを消せません。";
+    demo->setFault(recPath("recdel.php"), refused);
+    QWidget* screen = open("frmTrecDisp", 1);
+    chooseRow(screen, 1);
+    script.answerNext(dialogs::Answer::Yes);
+    click(screen, "cmdRECdel");
+    EXPECT_EQ(script.texts(),
+              QStringList({kDeleteQuestion, "録画データを消せません。",
+                           "2026/11/01 09:00からの録画データを消すことができませんでした。\r\n"
+                           "再度処理してください。"}));
+    EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 3);
+}
+
+TEST_F(RecordedDataScreens, SaveAndDeleteSavesEveryFileThenDeletesTheRecording) {
+    QWidget* screen = openAt("frmTrecDisp", 3, 1); // C004, 2026/11/25 08:00, one hour
+    script.answerNext(dialogs::Answer::Yes);
+    script.answerNext(dialogs::Answer::Yes);
+    demo->clearRequests();
+    click(screen, "cmdSaveDel");
+    EXPECT_EQ(script.texts(), QStringList({kSaveDeleteQuestion, SpaceQuestion(6200), kDone,
+                                           "録画データを消しました。"}));
+    const QList<RecordingFile> files = videoFiles();
+    ASSERT_EQ(files.size(), 60);
+    EXPECT_EQ(folderFiles().size(), 60);
+    const QStringList sent = demo->queriesTo(recPath("recdel.php"));
+    EXPECT_EQ(sent, QStringList({"CID=VQR1000000001&USERID=100002&CAMID=C004&FRTIME=202611250800&"
+                                 "TOTIME=202611250900&MODE=1"}));
+    EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 1);
+    // The files are gone from the recording server too.
+    HttpTransfer inet;
+    EXPECT_FALSE(inet.get(gRecHome + QStringLiteral("rec/") + files[0].AviName, 1 << 20));
+}
+
+TEST_F(RecordedDataScreens, WeekdaySaveSendsTheRowsWeekday) {
+    QWidget* screen = openAt("frmSrecDisp", 1, 1); // C001, Monday 09:00 to 12:00
+    script.answerNext(dialogs::Answer::Yes);
+    click(screen, "cmdSave");
+    EXPECT_EQ(script.texts(), QStringList({SpaceQuestion(18750), kDone}));
+    EXPECT_EQ(demo->queriesTo(kFilesScript),
+              QStringList({"CID=VQR1000000001&USERID=100002&CAMID=C001&FRTIME=0900&"
+                           "TOTIME=1200&MODE=2&YOUBI=1"}));
+    EXPECT_EQ(folderFiles().size(), videoFiles().size());
+    EXPECT_FALSE(videoFiles().isEmpty());
 }
 
 } // namespace
