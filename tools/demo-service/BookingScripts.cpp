@@ -4,12 +4,13 @@
 #include "Decimal.h"
 #include "FileIo.h"
 #include "HttpService.h"
-#include "PlainName.h"
+#include "RecordingStore.h"
 #include "ScriptReplies.h"
+#include "ServiceClock.h"
 #include "TextCodec.h"
 
 #include <array>
-#include <ctime>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ constexpr std::string_view overlaps = "NO同じカメラの他の予約と時間
 constexpr std::string_view noSuchBooking = "NO指定された予約がありません。";
 
 // A booking must start at least this long after now.
-constexpr std::time_t leadSeconds = 30 * 60;
+constexpr std::chrono::minutes lead(30);
 // The codes a booking may carry: QUALITY 1..3, SIZE 1..2, FRCNT 0 (unlimited) to 30.
 constexpr int highestQuality = 3;
 constexpr int highestSize = 2;
@@ -39,38 +40,6 @@ constexpr std::array timerElements = {"FRTIME", "TOTIME",  "FRCNT",   "QUALITY",
                                       "SENFLG", "SENREC1", "SENREC2", "RECSIZE", "CNT"};
 constexpr std::string_view rowColumns =
     "frtime, totime, frcnt, quality, size, senflg, senrec1, senrec2, recsize, cnt";
-
-std::string localStamp(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d%H%M", &local);
-    return text;
-}
-
-// True for a real local date and time "yyyymmddHHnn".
-bool isStamp(const std::string& text) {
-    if (text.size() != 12 || text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    std::tm parts{};
-    const auto field = [&](size_t at, size_t length) {
-        return decimalValue(std::string_view(text).substr(at, length), 0, 9999);
-    };
-    const auto year = field(0, 4), month = field(4, 2), day = field(6, 2), hour = field(8, 2),
-               minute = field(10, 2);
-    if (!year || !month || !day || !hour || !minute) {
-        return false;
-    }
-    parts.tm_year = *year - 1900;
-    parts.tm_mon = *month - 1;
-    parts.tm_mday = *day;
-    parts.tm_hour = *hour;
-    parts.tm_min = *minute;
-    parts.tm_isdst = -1;
-    const std::time_t time = std::mktime(&parts);
-    return time != -1 && localStamp(time) == text;
-}
 
 // True for a time of day "HHNN" (00:00 to 23:59), or "2400" when midnight ending the day may be
 // meant.
@@ -90,14 +59,11 @@ bool validCodes(const ScriptParams& params) {
 
 // The refusal when the user is not the company's or the camera is not its recordable camera.
 std::optional<std::string_view> refusedAccount(Database& db, const ScriptParams& params) {
-    const std::string cid = param(params, "CID");
-    const std::string userid = param(params, "USERID");
-    if (!isPlainName(cid) || !isPlainName(userid) ||
-        db.rows("SELECT 1 FROM users WHERE cid = ? AND userid = ?", {cid, userid}).empty()) {
-        return reply::unknownUser;
+    if (const auto refusal = refusedUser(db, params)) {
+        return refusal;
     }
     if (db.rows("SELECT 1 FROM cameras WHERE cid = ? AND camid = ? AND recmode = 1",
-                {cid, param(params, "CAMID")})
+                {param(params, "CID"), param(params, "CAMID")})
             .empty()) {
         return notRecordable;
     }
@@ -150,7 +116,7 @@ std::vector<std::string> bookingValues(const ScriptParams& params) {
             param(params, "FRCNT")};
 }
 
-std::string updateTimer(Database& db, const ScriptParams& params) {
+std::string updateTimer(Database& db, const ServiceClock& clock, const ScriptParams& params) {
     if (const auto refusal = refusedAccount(db, params)) {
         return std::string(*refusal);
     }
@@ -167,13 +133,13 @@ std::string updateTimer(Database& db, const ScriptParams& params) {
     if (flag != "A") {
         return std::string(badFlag);
     }
-    if (!isStamp(from) || !isStamp(to)) {
+    if (!parseLocalStamp(from) || !parseLocalStamp(to)) {
         return std::string(badTime);
     }
     if (!validCodes(params)) {
         return std::string(badSettings);
     }
-    if (from < localStamp(std::time(nullptr) + leadSeconds)) {
+    if (from < localText(clock.now() + lead, "%Y%m%d%H%M")) {
         return std::string(tooSoon);
     }
     if (to <= from) {
@@ -191,7 +157,7 @@ std::string updateTimer(Database& db, const ScriptParams& params) {
     return std::string(reply::ok);
 }
 
-std::string updateWeekday(Database& db, const ScriptParams& params) {
+std::string updateWeekday(Database& db, RecordingStore& recordings, const ScriptParams& params) {
     if (const auto refusal = refusedAccount(db, params)) {
         return std::string(*refusal);
     }
@@ -202,11 +168,18 @@ std::string updateWeekday(Database& db, const ScriptParams& params) {
     std::vector<std::string> values = bookingValues(params);
     values.push_back(youbi);
     if (flag == "D") {
-        const int removed = db.change("DELETE FROM weekday_bookings WHERE cid = ? AND camid = ? "
-                                      "AND frtime = ? AND totime = ? "
-                                      "AND quality = ? AND size = ? AND frcnt = ? AND youbi = ?",
-                                      values);
-        return std::string(removed > 0 ? reply::ok : noSuchBooking);
+        const auto rows = db.rows("SELECT id FROM weekday_bookings WHERE cid = ? AND camid = ? "
+                                  "AND frtime = ? AND totime = ? "
+                                  "AND quality = ? AND size = ? AND frcnt = ? AND youbi = ?",
+                                  values);
+        if (rows.empty()) {
+            return std::string(noSuchBooking);
+        }
+        // A weekday booking that has recorded takes its recording along.
+        for (const Row& row : rows) {
+            recordings.remove({true, row[0]});
+        }
+        return std::string(reply::ok);
     }
     if (flag != "A") {
         return std::string(badFlag);
@@ -234,17 +207,20 @@ std::string updateWeekday(Database& db, const ScriptParams& params) {
 
 } // namespace
 
-void addBookingScripts(HttpService& web, Database& db, const std::filesystem::path& xmlDir) {
+void addBookingScripts(HttpService& web, Database& db, const std::filesystem::path& xmlDir,
+                       const ServiceClock& clock, RecordingStore& recordings) {
     web.addScript("temprecschesel", [&db, xmlDir](const ScriptParams& params) {
         return writeList(db, xmlDir, params, false);
     });
     web.addScript("youbirecschesel", [&db, xmlDir](const ScriptParams& params) {
         return writeList(db, xmlDir, params, true);
     });
-    web.addScript("temprecscheupd",
-                  [&db](const ScriptParams& params) { return updateTimer(db, params); });
-    web.addScript("youbirecscheupd",
-                  [&db](const ScriptParams& params) { return updateWeekday(db, params); });
+    web.addScript("temprecscheupd", [&db, &clock](const ScriptParams& params) {
+        return updateTimer(db, clock, params);
+    });
+    web.addScript("youbirecscheupd", [&db, &recordings](const ScriptParams& params) {
+        return updateWeekday(db, recordings, params);
+    });
 }
 
 } // namespace demo

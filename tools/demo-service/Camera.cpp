@@ -4,6 +4,7 @@
 #include "HttpService.h"
 #include "JpegEncoder.h"
 #include "LivePages.h"
+#include "ServiceClock.h"
 #include "Timestamp.h"
 
 #include <QByteArray>
@@ -102,7 +103,8 @@ const std::string& chime() {
 
 } // namespace
 
-Camera::Camera(CameraSetup setup, HttpService& web) : setup_(std::move(setup)), web_(web) {
+Camera::Camera(CameraSetup setup, HttpService& web, const ServiceClock& clock)
+    : setup_(std::move(setup)), web_(web), clock_(clock) {
     server_.set_keep_alive_max_count(1);
     server_.set_socket_options([](socket_t socket) {
         const int yes = 1;
@@ -358,8 +360,8 @@ FrameFeed& Camera::feedFor(QSize size, int quality) {
             CameraPicture::drawClock(frame, time);
             return encodeJpeg(frame, quality);
         };
-        feed =
-            std::make_unique<FrameFeed>(paint, std::chrono::milliseconds(1000) / setup_.frameRate);
+        feed = std::make_unique<FrameFeed>(
+            paint, std::chrono::milliseconds(1000) / setup_.frameRate, clock_);
     }
     return *feed;
 }
@@ -377,11 +379,7 @@ void Camera::stream(const Request& req, Response& res) {
         std::string("multipart/x-mixed-replace; boundary=") + boundary,
         [this, viewer, sent = 0](size_t, httplib::DataSink& sink) mutable {
             // A stall fault holds the stream after that many frames until it is cleared.
-            while (true) {
-                const auto fault = web_.fault(faultKey("/nphMotionJpeg"));
-                if (!fault || fault->stallAfter < 0 || sent < fault->stallAfter) {
-                    break;
-                }
+            while (stalledAfter(sent)) {
                 if (viewer->stoppedWithin(stallPoll)) {
                     return false;
                 }
@@ -407,6 +405,16 @@ void Camera::stream(const Request& req, Response& res) {
         });
 }
 
+bool Camera::stalledAfter(int frames) const {
+    const auto fault = web_.fault(faultKey("/nphMotionJpeg"));
+    return fault && fault->stallAfter >= 0 && frames >= fault->stallAfter;
+}
+
+std::shared_ptr<const Frame> Camera::frameAt(QSize size, int quality,
+                                             std::chrono::system_clock::time_point time) {
+    return feedFor(size, quality).frameAt(time);
+}
+
 std::string Camera::still(QSize size, int quality) {
     CameraState state;
     {
@@ -414,7 +422,7 @@ std::string Camera::still(QSize size, int quality) {
         state = state_;
     }
     QImage picture = CameraPicture::drawScene(setup_.label, state, size);
-    CameraPicture::drawClock(picture, std::chrono::system_clock::now());
+    CameraPicture::drawClock(picture, clock_.now());
     return encodeJpeg(picture, quality);
 }
 

@@ -18,6 +18,7 @@
 namespace demo {
 
 class HttpService;
+class ServiceClock;
 
 // What a camera is told about itself when the service starts.
 struct CameraSetup {
@@ -42,7 +43,7 @@ struct CameraSetup {
 // picture) and nphAudio (the sound the sound page plays); with test hooks /_test/state.
 class Camera {
 public:
-    Camera(CameraSetup setup, HttpService& web);
+    Camera(CameraSetup setup, HttpService& web, const ServiceClock& clock);
     // Stops serving and every stream.
     ~Camera();
     Camera(const Camera&) = delete;
@@ -59,6 +60,13 @@ public:
     int port() const { return port_; }
     // The current picture as a JPEG.
     std::string still(QSize size, int quality);
+    // The frames a second of its stream.
+    int frameRate() const { return setup_.frameRate; }
+    // The stream's frame for the service time: the one its viewers get, drawn now when none did.
+    std::shared_ptr<const Frame> frameAt(QSize size, int quality,
+                                         std::chrono::system_clock::time_point time);
+    // True while a stall fault holds the camera's stream for a watcher that had the frames given.
+    bool stalledAfter(int frames) const;
 
 private:
     enum class Grant { refused, camera, admin };
@@ -84,6 +92,7 @@ private:
 
     const CameraSetup setup_;
     HttpService& web_;
+    const ServiceClock& clock_;
     mutable std::mutex mutex_; // guards state_, version_ and feeds_
     CameraState state_;
     uint64_t version_ = 0; // counts state changes, so streams redraw their scene only then

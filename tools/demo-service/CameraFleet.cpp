@@ -8,7 +8,7 @@
 namespace demo {
 
 CameraFleet::CameraFleet(Database& db, const Accounts& accounts, CameraSettings settings,
-                         HttpService& web) {
+                         HttpService& web, const ServiceClock& clock) {
     const auto rows = db.rows("SELECT c.cid, c.camid, c.name, c.uid, c.pwd, c.type, "
                               "COALESCE(d.audio_output, 0) FROM cameras c "
                               "LEFT JOIN camera_devices d ON d.cid = c.cid AND d.camid = c.camid "
@@ -30,7 +30,7 @@ CameraFleet::CameraFleet(Database& db, const Accounts& accounts, CameraSettings 
                           accounts.cameraAdminPassword,
                           settings.frameRate,
                           settings.testHooks};
-        auto camera = std::make_unique<Camera>(std::move(setup), web);
+        auto camera = std::make_unique<Camera>(std::move(setup), web, clock);
         db.change("UPDATE cameras SET port = ? WHERE cid = ? AND camid = ?",
                   {std::to_string(camera->bind()), row[0], cameraId});
         cameras_.emplace(cameraId, std::move(camera));

@@ -11,6 +11,7 @@ namespace demo {
 struct Accounts;
 class Database;
 class HttpService;
+class ServiceClock;
 
 // How the cameras run.
 struct CameraSettings {
@@ -24,7 +25,8 @@ struct CameraSettings {
 class CameraFleet {
 public:
     // Binds every camera's port; nothing is served before start().
-    CameraFleet(Database& db, const Accounts& accounts, CameraSettings settings, HttpService& web);
+    CameraFleet(Database& db, const Accounts& accounts, CameraSettings settings, HttpService& web,
+                const ServiceClock& clock);
     void start();
 
     // One camera a line: ID TAB name TAB base URL TAB user of the camera account.

@@ -23,6 +23,10 @@ public:
     std::filesystem::path ftpLogFile() const { return root_ / "ftp.log"; }
     // The snapshots the service took, outside the FTP root.
     std::filesystem::path snapDir() const { return root_ / "snap"; }
+    // The recordings, served below the recording server's "rec/", and the files of minutes
+    // still being recorded.
+    std::filesystem::path recDir() const { return root_ / "rec"; }
+    std::filesystem::path recWorkDir() const { return root_ / "rec-work"; }
     // Where the cameras listen in this run, for people trying the demo.
     std::filesystem::path camerasFile() const { return root_ / "cameras.txt"; }
 

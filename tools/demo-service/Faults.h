@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,11 @@ struct Fault {
     // On a camera's stream: stream as usual, but hold everything after this many frames while
     // the fault is set (the other fields are then not used). -1: not a stall.
     int stallAfter = -1;
+    // After the delay the path answers as it normally does (the other fields are then not used),
+    // and a recording's file ends after cutAfter bytes when that is not -1: the connection drops
+    // midway.
+    bool pass = false;
+    int64_t cutAfter = -1;
 };
 
 // Puts the body of a fault that is not cut into the response: whole, dripping or endless. A stop

@@ -1,9 +1,25 @@
 #include "FrameFeed.h"
 
+#include "ServiceClock.h"
+
 namespace demo {
 
-FrameFeed::FrameFeed(Painter painter, std::chrono::milliseconds period)
-    : painter_(std::move(painter)), period_(period) {}
+using std::chrono::system_clock;
+
+namespace {
+
+// The start of the period that holds the time.
+system_clock::time_point periodStart(system_clock::time_point time,
+                                     std::chrono::milliseconds period) {
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch());
+    return system_clock::time_point(sinceEpoch - sinceEpoch % period);
+}
+
+} // namespace
+
+FrameFeed::FrameFeed(Painter painter, std::chrono::milliseconds period, const ServiceClock& clock)
+    : painter_(std::move(painter)), period_(period), clock_(clock) {}
 
 FrameFeed::~FrameFeed() {
     stop();
@@ -60,8 +76,32 @@ bool FrameFeed::Viewer::stoppedWithin(std::chrono::milliseconds wait) {
     return feed_.changed_.wait_for(lock, wait, [this] { return feed_.stopping_; });
 }
 
+std::shared_ptr<const Frame> FrameFeed::frameAt(system_clock::time_point time) {
+    const auto start = periodStart(time, period_);
+    std::lock_guard drawing(drawing_);
+    {
+        std::lock_guard lock(mutex_);
+        if (latest_ && latest_->time == start) {
+            return latest_;
+        }
+    }
+    auto frame = std::make_shared<Frame>();
+    frame->time = start;
+    frame->jpeg = painter_(start);
+    {
+        std::lock_guard lock(mutex_);
+        // A recording behind the viewers gets a frame of its own; the viewers keep the newest.
+        if (latest_ && latest_->time > start) {
+            return frame;
+        }
+        frame->number = ++made_;
+        latest_ = frame;
+    }
+    changed_.notify_all();
+    return frame;
+}
+
 void FrameFeed::produce() {
-    auto due = std::chrono::steady_clock::now();
     while (true) {
         {
             std::lock_guard lock(mutex_);
@@ -72,24 +112,17 @@ void FrameFeed::produce() {
                 return;
             }
         }
-        auto frame = std::make_shared<Frame>();
-        frame->time = std::chrono::system_clock::now();
-        frame->jpeg = painter_(frame->time);
-        {
-            std::lock_guard lock(mutex_);
-            frame->number = ++made_;
-            latest_ = std::move(frame);
-        }
-        changed_.notify_all();
-        // A steady rate: the next frame is due one period after this one was, unless drawing
-        // fell so far behind that catching up would send a burst.
-        due += period_;
-        const auto now = std::chrono::steady_clock::now();
-        if (due < now - period_) {
-            due = now;
-        }
+        const auto now = clock_.now();
+        frameAt(now);
+        // The next frame when the next period starts; on a clock that runs fast, one period of
+        // real time later, so viewers get frames at the camera's rate and no faster.
+        const auto untilNext = periodStart(now, period_) + period_ - now;
+        const auto wait = clock_.rate() > 1
+                              ? std::chrono::duration_cast<std::chrono::nanoseconds>(period_)
+                              : std::chrono::duration_cast<std::chrono::nanoseconds>(untilNext) +
+                                    std::chrono::milliseconds(1);
         std::unique_lock lock(mutex_);
-        changed_.wait_until(lock, due, [this] { return viewers_ == 0 || stopping_; });
+        changed_.wait_for(lock, wait, [this] { return viewers_ == 0 || stopping_; });
     }
 }
 

@@ -12,22 +12,26 @@
 
 namespace demo {
 
+class ServiceClock;
+
 // One encoded frame of a stream, shared by everyone who sends it.
 struct Frame {
-    uint64_t number = 0; // counts up from 1 for each frame the feed made
-    std::chrono::system_clock::time_point time;
+    uint64_t number = 0; // counts up from 1 for each frame the feed sent to its viewers
+    std::chrono::system_clock::time_point time; // the start of its period, in service time
     std::string jpeg;
 };
 
-// The frames of one camera at one size and quality: a thread of its own draws and encodes them
-// at a steady rate while anybody watches, and ends as soon as the last viewer leaves. Every
-// viewer gets the same encoded bytes.
+// The frames of one camera at one size and quality. Service time is cut into periods, and a
+// period's frame is drawn and encoded once, by whoever needs it first: the feed's own thread,
+// which draws the current period's frame at a steady rate while anybody watches and ends as
+// soon as the last viewer leaves, or a recording that asks for the frame of a time. Everyone
+// gets the same encoded bytes.
 class FrameFeed {
 public:
     // Makes one JPEG picture at the time given.
     using Painter = std::function<std::string(std::chrono::system_clock::time_point)>;
 
-    FrameFeed(Painter painter, std::chrono::milliseconds period);
+    FrameFeed(Painter painter, std::chrono::milliseconds period, const ServiceClock& clock);
     // Stops the thread; no viewer may be left waiting.
     ~FrameFeed();
     FrameFeed(const FrameFeed&) = delete;
@@ -52,6 +56,10 @@ public:
         uint64_t seen_ = 0;
     };
 
+    // The frame of the period that holds the service time, drawn now unless it was already; the
+    // frame of the newest period is also the one the viewers get.
+    std::shared_ptr<const Frame> frameAt(std::chrono::system_clock::time_point time);
+
     // Ends every wait and the thread (the service is stopping).
     void stop();
 
@@ -64,6 +72,9 @@ private:
 
     const Painter painter_;
     const std::chrono::milliseconds period_;
+    const ServiceClock& clock_;
+    // One drawing at a time: a period is drawn once, and the painter keeps its scene.
+    std::mutex drawing_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::thread thread_;

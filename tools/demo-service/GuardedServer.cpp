@@ -29,6 +29,9 @@ constexpr auto requestDeadline = std::chrono::seconds(5);
 // replyDeadline.
 constexpr auto writeTimeout = std::chrono::seconds(5);
 constexpr auto replyDeadline = std::chrono::seconds(30);
+// Set by a handler that sends a long reply, for the connection its thread serves.
+thread_local bool longReply = false;
+
 // The service takes no request bodies; a larger one is read past and refused, never kept.
 constexpr size_t largestBody = 64 * 1024;
 
@@ -120,7 +123,7 @@ public:
 private:
     Clock::time_point writeEnd() const {
         const auto stalled = Clock::now() + writeTimeout;
-        return replyEnd_ ? std::min(stalled, *replyEnd_) : stalled;
+        return replyEnd_ && !longReply ? std::min(stalled, *replyEnd_) : stalled;
     }
 
     socket_t sock_;
@@ -158,7 +161,12 @@ void GuardedServer::stop() {
     httplib::Server::stop();
 }
 
+void GuardedServer::allowLongReply() {
+    longReply = true;
+}
+
 bool GuardedServer::process_and_close_socket(socket_t sock) {
+    longReply = false;
     bool served = false;
     if (track(sock)) {
         ConnectionStream stream(sock);

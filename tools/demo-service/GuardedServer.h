@@ -18,6 +18,9 @@ public:
     void widenBacklog();
     // The library's stop, and every connection still open ends now. Safe from any thread.
     void stop();
+    // Lifts the deadline of the whole reply for the request the calling handler answers: a long
+    // file transfer may take longer, as long as the client keeps taking bytes.
+    static void allowLongReply();
 
 private:
     bool process_and_close_socket(socket_t sock) override;

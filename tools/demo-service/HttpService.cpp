@@ -104,6 +104,14 @@ void HttpService::claimDocuments(DocumentHandler handler) {
     claimedDocuments_ = std::move(handler);
 }
 
+void HttpService::addTestHook(const std::string& path, TestHooks::Handler handler) {
+    hooks_.add(path, std::move(handler));
+}
+
+bool HttpService::waitFor(std::chrono::milliseconds duration) const {
+    return stopSignal_.waitFor(duration);
+}
+
 void HttpService::record(RecordedRequest request) {
     log_.add(std::move(request));
 }
@@ -129,8 +137,15 @@ HandlerResponse HttpService::preRoute(const Request& req, Response& res) {
                   currentTimestamp()});
     }
     if (const auto fault = faults_.find(req.path)) {
-        replyWithFault(*fault, req, res);
-        return HandlerResponse::Handled;
+        if (!fault->pass && fault->cutAfter < 0) {
+            replyWithFault(*fault, req, res);
+            return HandlerResponse::Handled;
+        }
+        // A late reply, but the path's own.
+        if (!stopSignal_.waitFor(std::chrono::milliseconds(fault->delayMs))) {
+            res.status = 503;
+            return HandlerResponse::Handled;
+        }
     }
     return HandlerResponse::Unhandled;
 }

@@ -8,6 +8,7 @@
 #include "TestHooks.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <httplib.h>
 #include <optional>
@@ -41,6 +42,11 @@ public:
     // false to leave it to the folder; set before listen().
     using DocumentHandler = std::function<bool(const std::string&, httplib::Response&)>;
     void claimDocuments(DocumentHandler handler);
+
+    // Adds a test hook below /_test/ (offered only with test hooks), before listen().
+    void addTestHook(const std::string& path, TestHooks::Handler handler);
+    // Waits for the time given; false when a stop of the service cut the wait short.
+    bool waitFor(std::chrono::milliseconds duration) const;
 
     // The users who logged in since the service started.
     Logins& logins() { return logins_; }

@@ -13,7 +13,8 @@ namespace {
 const char* const usage =
     "usage: kanshiro-demo-service --data DIR [--port N] [--write-settings FILE]\n"
     "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n"
-    "                             [--frame-rate 1..30] [--user-list-lifetime-ms 1..600000]\n";
+    "                             [--frame-rate 1..30] [--user-list-lifetime-ms 1..600000]\n"
+    "                             [--recording-file-delay-ms 0..60000]\n";
 
 const std::map<std::string_view, bool Options::*> flags = {
     {"--test-hooks", &Options::testHooks},
@@ -58,6 +59,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         } else if (const auto lifetime = decimalValue(value, 1, 600000);
                    name == "--user-list-lifetime-ms" && lifetime) {
             options.userListLifetime = std::chrono::milliseconds(*lifetime);
+        } else if (const auto delay = decimalValue(value, 0, 60000);
+                   name == "--recording-file-delay-ms" && delay) {
+            options.recordingFileDelay = std::chrono::milliseconds(*delay);
         } else {
             return invalid("unknown option or bad value: " + name + " " + value);
         }

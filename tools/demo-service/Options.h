@@ -20,6 +20,9 @@ struct Options {
     int frameRate = 10; // frames a second of the cameras' streams
     // How long a user list waits for its fetch before it is removed.
     std::chrono::milliseconds userListLifetime{30000};
+    // How long the recording server waits before it answers a request for a recording's file,
+    // like a service far away.
+    std::chrono::milliseconds recordingFileDelay{0};
 };
 
 // Reads the arguments; the data files default to the ones beside the executable. Nothing when

@@ -21,6 +21,9 @@ std::string contentTypeFor(std::string_view name) {
     if (name.ends_with(".jpg")) {
         return "image/jpeg";
     }
+    if (name.ends_with(".avi")) {
+        return "video/x-msvideo";
+    }
     return "application/octet-stream";
 }
 

@@ -49,6 +49,12 @@ CREATE TABLE IF NOT EXISTS weekday_bookings (
     senflg INTEGER NOT NULL DEFAULT 0, senrec1 INTEGER NOT NULL DEFAULT 0,
     senrec2 INTEGER NOT NULL DEFAULT 0, recstatus INTEGER NOT NULL DEFAULT 0,
     recsize INTEGER NOT NULL DEFAULT 0, cnt INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS recording_files (
+    kind TEXT NOT NULL, booking INTEGER NOT NULL, cid TEXT NOT NULL, camid TEXT NOT NULL,
+    stamp TEXT NOT NULL, avinm TEXT NOT NULL, jpgnm TEXT NOT NULL,
+    bytes INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (kind, booking, stamp));
+CREATE INDEX IF NOT EXISTS recording_files_camera ON recording_files (cid, camid);
+CREATE TABLE IF NOT EXISTS removals (folder TEXT PRIMARY KEY);
 CREATE TABLE IF NOT EXISTS logouts (
     id INTEGER PRIMARY KEY, cid TEXT NOT NULL, userid TEXT NOT NULL, time TEXT NOT NULL);
 )sql");

@@ -56,6 +56,16 @@ std::string param(const ScriptParams& params, const std::string& key) {
     return found == params.end() ? std::string() : found->second;
 }
 
+std::optional<std::string_view> refusedUser(Database& db, const ScriptParams& params) {
+    const std::string cid = param(params, "CID");
+    const std::string userid = param(params, "USERID");
+    if (!isPlainName(cid) || !isPlainName(userid) ||
+        db.rows("SELECT 1 FROM users WHERE cid = ? AND userid = ?", {cid, userid}).empty()) {
+        return reply::unknownUser;
+    }
+    return std::nullopt;
+}
+
 Scripts::Scripts(Database& db, Logins& logins, std::filesystem::path xmlDir,
                  std::filesystem::path uploadDir)
     : db_(db), logins_(logins), xmlDir_(std::move(xmlDir)), uploadDir_(std::move(uploadDir)) {}

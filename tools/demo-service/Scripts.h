@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace demo {
 
@@ -17,6 +18,10 @@ using ScriptParams = std::multimap<std::string, std::string>;
 // The value of a query parameter; a missing one counts as empty, and the checks that follow
 // refuse what they must.
 std::string param(const ScriptParams& params, const std::string& key);
+
+// The refusal of a company ID and user ID that name no user of the service (or could not name a
+// folder or file); nothing for a user of the company.
+std::optional<std::string_view> refusedUser(Database& db, const ScriptParams& params);
 
 // The service's scripts below /main/: each checks its values against the database, does its
 // work and answers "OK", or "NO" followed by the reason in Japanese. An ID or password that is

@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "FileIo.h"
+#include "RecordingScripts.h"
 #include "TextCodec.h"
 
 #include <string>
@@ -16,7 +17,7 @@ void writeSettingsFile(const std::filesystem::path& file, int httpPort, int ftpP
     const std::vector<std::pair<std::string, std::string>> keys = {
         {"SERVERHOME", home},
         {"SERVER", "127.0.0.1:" + std::to_string(ftpPort)},
-        {"RECHOME", home + "recsrv/"},
+        {"RECHOME", home + recordingServerBase},
         {"RECSERVER", "127.0.0.1"},
         {"SYSID", "VQR"},
         {"APPDOWN", home + "download/"},

@@ -9,6 +9,10 @@
 #include "HttpService.h"
 #include "LayoutScripts.h"
 #include "Options.h"
+#include "Recorder.h"
+#include "RecordingScripts.h"
+#include "RecordingStore.h"
+#include "ServiceClock.h"
 #include "SettingsFile.h"
 #include "SignalWatcher.h"
 #include "StopSignal.h"
@@ -33,6 +37,8 @@ void run(const demo::Options& options, char* program) {
         ftp.emplace(options.ftpServerScript, accounts, folder.publicDir(), folder.ftpLogFile());
     }
     const auto db = demo::openDatabase(folder, options.seedFile);
+    demo::RecordingStore recordings(*db, folder.recDir(), folder.recWorkDir());
+    demo::ServiceClock clock;
     demo::StopSignal stopSignal;
     demo::HttpService http(folder, *db, options.testHooks, stopSignal);
     // The cameras draw their pictures with Qt's painter and fonts, which need an application
@@ -41,10 +47,12 @@ void run(const demo::Options& options, char* program) {
     int qtArgc = 1;
     const QGuiApplication pictures(qtArgc, &program);
     const int port = http.bind(options.port);
-    demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http);
+    demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http, clock);
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
     demo::addLayoutScripts(http, *db, folder.uploadDir());
-    demo::addBookingScripts(http, *db, folder.xmlDir());
+    demo::addBookingScripts(http, *db, folder.xmlDir(), clock, recordings);
+    demo::addRecordingScripts(http, *db, recordings, folder.xmlDir(), options.recordingFileDelay);
+    demo::addClockHook(http, clock);
     demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
         demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,
@@ -54,6 +62,7 @@ void run(const demo::Options& options, char* program) {
     // Made after the watcher, so that its thread, like every other, leaves the stop signals to it.
     const demo::UserScripts users(http, *db, folder, options.userListLifetime);
     cameras.start();
+    const demo::Recorder recorder(*db, recordings, cameras, clock);
     std::cout << "ready http://127.0.0.1:" << port << "/" << std::endl;
     http.listen();
 }
