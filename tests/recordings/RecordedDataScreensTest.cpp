@@ -360,9 +360,8 @@ TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheD
     error.status = 500;
     demo->setFault(recPath(files[2].AviName), error);
     testsupport::DemoFault cutShort;
-    cutShort.body = QByteArray(4000, 'x');
-    cutShort.raw = true;
-    cutShort.cut = true;
+    cutShort.pass = true;
+    cutShort.cutAfter = 4000;
     demo->setFault(recPath(files[4].AviName), cutShort);
     writeFile(folder.filePath(refused), "kept 1");
     writeFile(folder.filePath(cut), "kept 2");
@@ -406,8 +405,7 @@ TEST_F(RecordedDataScreens, StoppingASaveKeepsWhatWasSavedAndDeletesNothing) {
         // the second, with the third to the fifth on the way.
         for (int i = 1; i < 8; ++i) {
             testsupport::DemoFault late;
-            late.body = "late " + QByteArray::number(i);
-            late.raw = true;
+            late.pass = true;
             late.delayMs = 1500;
             demo->setFault(recPath(files[i].AviName), late);
         }
@@ -434,12 +432,13 @@ TEST_F(RecordedDataScreens, StoppingASaveKeepsWhatWasSavedAndDeletesNothing) {
             expected.append(kDeleteCancelled);
         }
         EXPECT_EQ(script.texts(), expected);
-        // The first file as the server has it, the second as it came once it arrived.
+        // The first file, and the second, which was on its way, as the server has them.
         EXPECT_EQ(folderFiles(),
                   QStringList({SavedFileName(files[0].AviName), SavedFileName(files[1].AviName)}));
-        EXPECT_EQ(fileBytes(folder.filePath(SavedFileName(files[0].AviName))),
-                  serverBytes(files[0].AviName));
-        EXPECT_EQ(fileBytes(folder.filePath(SavedFileName(files[1].AviName))), "late 1");
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(fileBytes(folder.filePath(SavedFileName(files[i].AviName))),
+                      serverBytes(files[i].AviName));
+        }
         EXPECT_TRUE(demo->queriesTo(recPath("recdel.php")).isEmpty());
         expectUsable(screen);
         delete screen;

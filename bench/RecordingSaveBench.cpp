@@ -1,0 +1,193 @@
+// Saving a recording of 120 minute files through the recorded-data screen against one curl
+// process fetching the same files one after the other on one connection, with the recording
+// server answering each file 50 ms late; the client's memory growth and the longest time its
+// user interface went without running a timer during the save.
+#include "DemoService.h"
+#include "account/CameraLists.h"
+#include "account/SessionModel.h"
+#include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
+#include "core/Settings.h"
+#include "core/ViewState.h"
+#include "platform/base/Dialogs.h"
+#include "platform/base/HttpTransfer.h"
+#include "platform/gui/Grid.h"
+#include "recordings/RecordedData.h"
+#include "recordings/RecordingFiles.h"
+#include "recordings/Registration.h"
+#include "schedules/Registration.h"
+#include "screenkit/Screens.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kFileDelayMs = 50;
+constexpr int kRounds = 3;
+constexpr int kFiles = 120;
+constexpr int kTickMs = 10;
+
+// The process's resident memory now, in MB.
+double residentMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
+struct SaveRun {
+    qint64 wallMs = 0;
+    qint64 longestGapMs = 0;
+    double memoryGrowthMb = 0;
+    int files = 0;
+};
+
+// One save of the screen's first recording into an empty folder, as a person clicks it.
+SaveRun saveThroughScreen(QWidget* screen, const QString& folder, dialogs::Script& script) {
+    script.boxes.clear();
+    script.answerNext(dialogs::Answer::Yes);
+    screen->findChild<Grid*>(QStringLiteral("vsfgRec"))->setGridRow(1);
+    screen->findChild<QLineEdit*>(QStringLiteral("txtFolder"))->setText(folder);
+
+    SaveRun run;
+    const double before = residentMb();
+    double highest = before;
+    QElapsedTimer sinceTick;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, screen, [&] {
+        run.longestGapMs = std::max(run.longestGapMs, sinceTick.restart());
+        highest = std::max(highest, residentMb());
+    });
+    QElapsedTimer wall;
+    wall.start();
+    sinceTick.start();
+    ticks.start(kTickMs);
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    run.wallMs = wall.elapsed();
+    ticks.stop();
+    run.memoryGrowthMb = highest - before;
+    run.files = static_cast<int>(QDir(folder).entryList(QDir::Files).size());
+    if (script.texts().value(1) != QStringLiteral("録画保存完了しました。")) {
+        std::fprintf(stderr, "the save did not complete: %s\n",
+                     qPrintable(script.texts().join(QStringLiteral(" / "))));
+        run.files = -1;
+    }
+    return run;
+}
+
+// One curl process fetching every video file of the recording, one after the other, reusing its
+// connection; the wall time in ms, or -1 when it failed.
+qint64 fetchWithCurl(const QString& folder) {
+    QStringList args = {QStringLiteral("--silent"), QStringLiteral("--fail")};
+    for (const RecordingFile& file : gRecordingFiles) {
+        if (HasVideo(file)) {
+            args << QStringLiteral("-o") << QDir(folder).filePath(SavedFileName(file.AviName))
+                 << service::recordingFileUrl(file.AviName);
+        }
+    }
+    QProcess curl;
+    QElapsedTimer wall;
+    wall.start();
+    curl.start(QStringLiteral("curl"), args);
+    if (!curl.waitForFinished(600000) || curl.exitStatus() != QProcess::NormalExit ||
+        curl.exitCode() != 0) {
+        std::fprintf(stderr, "curl failed: %s\n", curl.readAllStandardError().constData());
+        return -1;
+    }
+    return wall.elapsed();
+}
+
+qint64 median(QList<qint64> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    testsupport::DemoService demo({"--no-ftp"});
+    if (!demo.isReady()) {
+        return 1;
+    }
+    ReadIni(QStringLiteral("RECHOME"), kIniSection, demo.settingsFile(), gRecHome);
+    gServerHome = demo.baseUrl();
+    gAppName = QStringLiteral("Kanshiro");
+    gCid = QStringLiteral("VQR1000000001");
+    gUserId = QStringLiteral("100002");
+    gPassword = QStringLiteral("5678");
+    HttpTransfer inet;
+    if (!SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)) ||
+        !LoadLoginData(QStringLiteral("NO1"))) {
+        std::fprintf(stderr, "the demo login failed\n");
+        return 1;
+    }
+    BuildCameraLists();
+    registerScheduleScreens();
+    registerRecordingScreens();
+    dialogs::Script script;
+    demo.setRecordingFileDelay(kFileDelayMs);
+
+    // C001's first timer recording: two hours, 120 minute files.
+    gCurRecCam = 1;
+    std::unique_ptr<QWidget> screen(screens::switchTo(screens::name::frmTrecDisp, nullptr));
+    if (!screen) {
+        return 1;
+    }
+    std::printf("each file answered %d ms late; %d files a round\n", kFileDelayMs, kFiles);
+    QList<qint64> saves;
+    QList<qint64> curls;
+    qint64 longestGap = 0;
+    double growth = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        QTemporaryDir saveFolder;
+        QTemporaryDir curlFolder;
+        const SaveRun run = saveThroughScreen(screen.get(), saveFolder.path(), script);
+        if (run.files != kFiles) {
+            std::fprintf(stderr, "the save wrote %d files, not %d\n", run.files, kFiles);
+            return 1;
+        }
+        const qint64 curlMs = fetchWithCurl(curlFolder.path());
+        if (curlMs < 0) {
+            return 1;
+        }
+        std::printf("round %d: save %6lld ms   curl %6lld ms   ratio %.2f   longest UI gap %3lld "
+                    "ms   memory growth %5.1f MB\n",
+                    round, run.wallMs, curlMs, double(run.wallMs) / double(curlMs),
+                    run.longestGapMs, run.memoryGrowthMb);
+        saves.append(run.wallMs);
+        curls.append(curlMs);
+        longestGap = std::max(longestGap, run.longestGapMs);
+        growth = std::max(growth, run.memoryGrowthMb);
+    }
+    const double ratio = double(median(saves)) / double(median(curls));
+    std::printf("median: save %lld ms, curl %lld ms: %.2f x curl (goal <= 0.8): %s\n",
+                median(saves), median(curls), ratio, ratio <= 0.8 ? "met" : "NOT met");
+    std::printf("longest UI gap %lld ms (goal <= 100): %s\n", longestGap,
+                longestGap <= 100 ? "met" : "NOT met");
+    std::printf("largest memory growth %.1f MB (goal < 20): %s\n", growth,
+                growth < 20 ? "met" : "NOT met");
+    return 0;
+}
