@@ -356,9 +356,7 @@ FrameFeed& Camera::feedFor(QSize size, int quality) {
             } else {
                 lock.unlock();
             }
-            QImage frame = scene->picture.copy();
-            CameraPicture::drawClock(frame, time);
-            return encodeJpeg(frame, quality);
+            return CameraPicture::frameJpeg(scene->picture, time, quality);
         };
         feed = std::make_unique<FrameFeed>(
             paint, std::chrono::milliseconds(1000) / setup_.frameRate, clock_);

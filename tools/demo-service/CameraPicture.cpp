@@ -1,5 +1,7 @@
 #include "CameraPicture.h"
 
+#include "JpegEncoder.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -278,6 +280,13 @@ void CameraPicture::drawClock(QImage& picture, std::chrono::system_clock::time_p
     painter.setPen(captionText);
     painter.drawText(QRect(0, 0, picture.width() - band / 3, band),
                      Qt::AlignRight | Qt::AlignVCenter, QString::fromLatin1(text));
+}
+
+std::string CameraPicture::frameJpeg(const QImage& scene,
+                                     std::chrono::system_clock::time_point time, int quality) {
+    QImage frame = scene.copy();
+    drawClock(frame, time);
+    return encodeJpeg(frame, quality);
 }
 
 } // namespace demo

@@ -26,6 +26,9 @@ public:
     static QImage drawScene(const CameraLabel& label, const CameraState& state, QSize size);
     // Writes the time into the caption band of a picture drawScene made.
     static void drawClock(QImage& picture, std::chrono::system_clock::time_point time);
+    // One frame of a stream: the scene with the time, as a JPEG of the quality (1..100).
+    static std::string frameJpeg(const QImage& scene, std::chrono::system_clock::time_point time,
+                                 int quality);
 };
 
 } // namespace demo

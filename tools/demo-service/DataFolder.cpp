@@ -13,8 +13,8 @@ namespace {
 
 // The version of the demo data that seed.sql sets (PRAGMA user_version). A database of an older
 // version is set aside and seeded afresh: its users (admin1, staff1, guest1 before version 2)
-// are not the ones the client and its guide expect.
-constexpr int demoDataVersion = 2;
+// are not the ones the client and its guide expect; version 3 brought recordings with real files.
+constexpr int demoDataVersion = 3;
 
 // The version the download area publishes: the client's own, built from the same project
 // version ("V" + major + minor + revision), so no update is offered.
@@ -70,6 +70,13 @@ void setAsideOldData(const DataFolder& folder) {
         leftover += part;
         std::filesystem::remove(leftover);
     }
+    // Its recordings go with it.
+    if (std::filesystem::exists(folder.recDir())) {
+        auto oldRecordings = folder.recDir();
+        oldRecordings += ".old";
+        std::filesystem::remove_all(oldRecordings);
+        std::filesystem::rename(folder.recDir(), oldRecordings);
+    }
     std::cerr << "kanshiro-demo-service: " << file.string() << " held demo data of version "
               << version << ", older than " << demoDataVersion << ": moved it to " << old.string()
               << " and seeded new demo data" << std::endl;
@@ -83,12 +90,14 @@ DataFolder::DataFolder(const std::filesystem::path& root) : root_(root) {
     std::filesystem::create_directories(downloadDir());
 }
 
-std::unique_ptr<Database> openDatabase(const DataFolder& folder,
-                                       const std::filesystem::path& seedFile) {
+OpenedDatabase openDatabase(const DataFolder& folder, const std::filesystem::path& seedFile) {
     setAsideOldData(folder);
     auto db = std::make_unique<Database>(folder.databaseFile());
     createSchema(*db);
-    if (!holdsCompany(*db)) {
+    const bool seeded = !holdsCompany(*db);
+    if (seeded) {
+        // Recordings of a seeding cut short belong to no database.
+        std::filesystem::remove_all(folder.recDir());
         const auto seed = readFile(seedFile);
         if (!seed) {
             throw std::runtime_error("cannot read the seed script " + seedFile.string());
@@ -96,7 +105,7 @@ std::unique_ptr<Database> openDatabase(const DataFolder& folder,
         db->runScript(*seed);
         seedDownloadArea(folder);
     }
-    return db;
+    return {std::move(db), seeded};
 }
 
 } // namespace demo

@@ -34,11 +34,16 @@ private:
     std::filesystem::path root_;
 };
 
+struct OpenedDatabase {
+    std::unique_ptr<Database> db;
+    bool seeded = false; // it got the demo company now
+};
+
 // Opens the database with its schema. A database without any company (a new one, one whose file
 // was left empty, or one whose seeding failed) gets the demo company from the seed script, and
-// the download area is filled. A database of older demo data is first renamed to
-// "demo.sqlite.old", so the folder is seeded afresh.
-std::unique_ptr<Database> openDatabase(const DataFolder& folder,
-                                       const std::filesystem::path& seedFile);
+// the download area is filled (and recordings left without a database are removed). A database
+// of older demo data is first renamed to "demo.sqlite.old", and its recordings folder to
+// "rec.old", so the folder is seeded afresh.
+OpenedDatabase openDatabase(const DataFolder& folder, const std::filesystem::path& seedFile);
 
 } // namespace demo

@@ -14,7 +14,8 @@ const char* const usage =
     "usage: kanshiro-demo-service --data DIR [--port N] [--write-settings FILE]\n"
     "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n"
     "                             [--frame-rate 1..30] [--user-list-lifetime-ms 1..600000]\n"
-    "                             [--recording-file-delay-ms 0..60000]\n";
+    "                             [--recording-file-delay-ms 0..60000]\n"
+    "       kanshiro-demo-service --make-seed-recordings DIR\n";
 
 const std::map<std::string_view, bool Options::*> flags = {
     {"--test-hooks", &Options::testHooks},
@@ -25,6 +26,7 @@ const std::map<std::string_view, std::filesystem::path Options::*> paths = {
     {"--data", &Options::dataDir},
     {"--write-settings", &Options::settingsFile},
     {"--accounts", &Options::accountsFile},
+    {"--make-seed-recordings", &Options::makeSeedRecordings},
 };
 
 std::nullopt_t invalid(const std::string& reason) {
@@ -39,6 +41,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     const auto programDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     options.accountsFile = programDir / "accounts.ini";
     options.seedFile = programDir / "seed.sql";
+    options.seedRecordingsDir = programDir / "seed-recordings";
     options.ftpServerScript = programDir / "ftpserver.py";
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -66,7 +69,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             return invalid("unknown option or bad value: " + name + " " + value);
         }
     }
-    if (options.dataDir.empty()) {
+    if (options.dataDir.empty() && options.makeSeedRecordings.empty()) {
         return invalid("--data is required");
     }
     return options;

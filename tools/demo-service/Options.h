@@ -14,6 +14,9 @@ struct Options {
     std::filesystem::path settingsFile; // empty: write none
     std::filesystem::path accountsFile;
     std::filesystem::path seedFile;
+    std::filesystem::path seedRecordingsDir; // the finished recordings a new data folder gets
+    // Not empty: only draw the finished recordings into this folder, then end.
+    std::filesystem::path makeSeedRecordings;
     std::filesystem::path ftpServerScript;
     bool testHooks = false;
     bool noFtp = false;

@@ -179,12 +179,12 @@ void Recorder::record(const Job& job) {
         writer->add(picture->jpeg);
     }
     if (!writer) {
-        store_.storeMinute(job.key, stamp, std::nullopt);
+        store_.storeMinutes(job.key, {{stamp, std::nullopt}});
         return;
     }
     writer->finish();
     writeFile(files.still, still);
-    store_.storeMinute(job.key, stamp, files);
+    store_.storeMinutes(job.key, {{stamp, files}});
 }
 
 void addClockHook(HttpService& web, ServiceClock& clock) {

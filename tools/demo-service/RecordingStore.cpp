@@ -34,6 +34,11 @@ void removeQuietly(const std::filesystem::path& file) {
 
 } // namespace
 
+std::string minutePath(const RecordingKey& key, const std::string& cid, const std::string& camid,
+                       const std::string& stamp, const char* extension) {
+    return folderName(key, cid, camid) + "/" + stamp.substr(0, 8) + "/" + stamp + extension;
+}
+
 int64_t kilobytes(int64_t bytes) {
     return (bytes + 1023) / 1024;
 }
@@ -62,14 +67,15 @@ std::string RecordingStore::folderOf(const RecordingKey& key) {
     return folderName(key, rows[0][0], rows[0][1]);
 }
 
-RecordingStore::Stored RecordingStore::storeMinute(const RecordingKey& key,
-                                                   const std::string& stamp,
-                                                   const std::optional<MinuteFiles>& files) {
+RecordingStore::Stored RecordingStore::storeMinutes(const RecordingKey& key,
+                                                    const std::vector<RecordedMinute>& minutes) {
     std::lock_guard lock(mutex_);
-    const auto discard = [&files] {
-        if (files) {
-            removeQuietly(files->video);
-            removeQuietly(files->still);
+    const auto discard = [&minutes] {
+        for (const RecordedMinute& minute : minutes) {
+            if (minute.files) {
+                removeQuietly(minute.files->video);
+                removeQuietly(minute.files->still);
+            }
         }
     };
     const auto booking =
@@ -83,32 +89,41 @@ RecordingStore::Stored RecordingStore::storeMinute(const RecordingKey& key,
     }
     const std::string& cid = booking[0][0];
     const std::string& camid = booking[0][1];
-    std::string video = stamp + "NONE";
-    std::string still = video;
-    int64_t bytes = 0;
-    if (files) {
-        bytes = fileBytes(files->video) + fileBytes(files->still);
-        if (kilobytes(usedBytes(cid, camid) + bytes) > std::stoll(booking[0][2])) {
-            discard();
-            return Stored::full;
+    int64_t added = 0;
+    for (const RecordedMinute& minute : minutes) {
+        if (minute.files) {
+            added += fileBytes(minute.files->video) + fileBytes(minute.files->still);
         }
-        const std::string folder = folderName(key, cid, camid) + "/" + stamp.substr(0, 8) + "/";
-        video = folder + stamp + ".avi";
-        still = folder + stamp + ".jpg";
-        std::filesystem::create_directories(recDir_ / folder);
-        std::filesystem::rename(files->video, recDir_ / video);
-        std::filesystem::rename(files->still, recDir_ / still);
     }
-    const std::string table = bookingTable(key);
+    if (added > 0 && kilobytes(usedBytes(cid, camid) + added) > std::stoll(booking[0][2])) {
+        discard();
+        return Stored::full;
+    }
+    std::vector<Database::Change> changes;
+    for (const RecordedMinute& minute : minutes) {
+        std::string video = minute.stamp + "NONE";
+        std::string still = video;
+        int64_t bytes = 0;
+        if (minute.files) {
+            bytes = fileBytes(minute.files->video) + fileBytes(minute.files->still);
+            video = minutePath(key, cid, camid, minute.stamp, ".avi");
+            still = minutePath(key, cid, camid, minute.stamp, ".jpg");
+            std::filesystem::create_directories((recDir_ / video).parent_path());
+            std::filesystem::rename(minute.files->video, recDir_ / video);
+            std::filesystem::rename(minute.files->still, recDir_ / still);
+        }
+        changes.push_back(
+            {"INSERT OR REPLACE INTO recording_files (kind, booking, cid, camid, "
+             "stamp, avinm, jpgnm, bytes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+             {kindOf(key), key.id, cid, camid, minute.stamp, video, still, std::to_string(bytes)}});
+    }
     const std::string sums = "FROM recording_files WHERE kind = ? AND booking = ?";
-    db_.changeAll({
-        {"INSERT OR REPLACE INTO recording_files (kind, booking, cid, camid, stamp, avinm, "
-         "jpgnm, bytes) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-         {kindOf(key), key.id, cid, camid, stamp, video, still, std::to_string(bytes)}},
-        {"UPDATE " + table + " SET recstatus = 3, recsize = (SELECT (SUM(bytes) + 1023) / 1024 " +
-             sums + "), cnt = (SELECT COUNT(*) " + sums + " AND bytes > 0) WHERE id = ?",
-         {kindOf(key), key.id, kindOf(key), key.id, key.id}},
-    });
+    changes.push_back({std::string("UPDATE ") + bookingTable(key) +
+                           " SET recstatus = 3, recsize = (SELECT (SUM(bytes) + 1023) / 1024 " +
+                           sums + "), cnt = (SELECT COUNT(*) " + sums +
+                           " AND bytes > 0) WHERE id = ?",
+                       {kindOf(key), key.id, kindOf(key), key.id, key.id}});
+    db_.changeAll(changes);
     return Stored::stored;
 }
 

@@ -24,6 +24,12 @@ struct MinuteFiles {
     std::filesystem::path still;
 };
 
+// A minute "yyyymmddhhmm" recorded: its files, or none when the camera gave no picture.
+struct RecordedMinute {
+    std::string stamp;
+    std::optional<MinuteFiles> files;
+};
+
 // One minute of a recording as the file list names it: the paths of its video and still below
 // the recording server's "rec/" folder, or for a minute without a picture its stamp followed by
 // "NONE" in both.
@@ -47,12 +53,11 @@ public:
     std::filesystem::path workFile(const std::string& name) const;
 
     enum class Stored { stored, gone, full };
-    // Stores a minute "yyyymmddhhmm" of the recording: its files moved into place, or without
-    // files a minute without a picture; the booking row updated. gone: the booking was deleted;
-    // full: the files would take the camera beyond its contracted space. Unless stored, the work
-    // files are removed.
-    Stored storeMinute(const RecordingKey& key, const std::string& stamp,
-                       const std::optional<MinuteFiles>& files);
+    // Stores minutes of the recording, all or none: their files moved into place, the minutes
+    // and the booking row's state in one transaction. gone: the booking was deleted; full: the
+    // files would take the camera beyond its contracted space. Unless stored, the work files
+    // are removed.
+    Stored storeMinutes(const RecordingKey& key, const std::vector<RecordedMinute>& minutes);
     // True when the recording already holds the minute.
     bool holdsMinute(const RecordingKey& key, const std::string& stamp);
     // True when the camera's recordings fill its contracted space.
@@ -76,6 +81,10 @@ private:
     // One change at a time, so a minute is never stored into a recording being deleted.
     std::mutex mutex_;
 };
+
+// The path below the recordings folder of a recorded minute's file, ".avi" or ".jpg".
+std::string minutePath(const RecordingKey& key, const std::string& cid, const std::string& camid,
+                       const std::string& stamp, const char* extension);
 
 // kB as the service counts them: 1024 bytes, rounded up.
 int64_t kilobytes(int64_t bytes);

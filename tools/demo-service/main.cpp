@@ -12,6 +12,7 @@
 #include "Recorder.h"
 #include "RecordingScripts.h"
 #include "RecordingStore.h"
+#include "SeedRecordings.h"
 #include "ServiceClock.h"
 #include "SettingsFile.h"
 #include "SignalWatcher.h"
@@ -21,12 +22,21 @@
 #include <QGuiApplication>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 namespace {
 
 // Where the client's settings point when the service runs no FTP server: the standard port.
 constexpr int absentFtpPort = 21;
+
+// The cameras draw their pictures with Qt's painter and fonts, which need an application object;
+// nothing is ever shown, so the platform is the offscreen one.
+std::unique_ptr<QGuiApplication> pictureApplication(char*& program) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int qtArgc = 1;
+    return std::make_unique<QGuiApplication>(qtArgc, &program);
+}
 
 void run(const demo::Options& options, char* program) {
     const demo::DataFolder folder(options.dataDir);
@@ -36,16 +46,15 @@ void run(const demo::Options& options, char* program) {
     if (!options.noFtp) {
         ftp.emplace(options.ftpServerScript, accounts, folder.publicDir(), folder.ftpLogFile());
     }
-    const auto db = demo::openDatabase(folder, options.seedFile);
+    const auto [db, seeded] = demo::openDatabase(folder, options.seedFile);
     demo::RecordingStore recordings(*db, folder.recDir(), folder.recWorkDir());
+    if (seeded) {
+        demo::seedRecordings(*db, recordings, options.seedRecordingsDir);
+    }
     demo::ServiceClock clock;
     demo::StopSignal stopSignal;
     demo::HttpService http(folder, *db, options.testHooks, stopSignal);
-    // The cameras draw their pictures with Qt's painter and fonts, which need an application
-    // object; nothing is ever shown, so the platform is the offscreen one.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    const QGuiApplication pictures(qtArgc, &program);
+    const auto pictures = pictureApplication(program);
     const int port = http.bind(options.port);
     demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http, clock);
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
@@ -77,6 +86,11 @@ int main(int argc, char** argv) {
     // A client that goes away mid-reply must not end the service.
     std::signal(SIGPIPE, SIG_IGN);
     try {
+        if (!options->makeSeedRecordings.empty()) {
+            const auto pictures = pictureApplication(argv[0]);
+            demo::makeSeedRecordings(options->seedFile, options->makeSeedRecordings);
+            return 0;
+        }
         run(*options, argv[0]);
     } catch (const std::exception& e) {
         std::cerr << "kanshiro-demo-service: " << e.what() << std::endl;

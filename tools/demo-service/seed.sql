@@ -1,6 +1,6 @@
 -- The demo company, loaded once into a new database.
 -- The version of this data; the service sets an older database aside (DataFolder.cpp).
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 -- Every address is loopback. Camera ports are placeholders: each camera listens on a port picked
 -- when the service starts, and the service writes that port here.
@@ -22,10 +22,12 @@ INSERT INTO stores (cid, bid, burl, bnm, ordering) VALUES
     ('VQR1000000001', '004', '127.0.0.1', '郊外店', 4);
 
 -- Camera types 2 (presets through Set?Func=PresetName), 1 and empty (nphPresetNameCheck).
+-- RECSTRGSIZE is the recording space contracted for the camera, in kB; the finished recordings
+-- (SeedRecordings.cpp) take about 46,000 kB of C001's and 6,000 kB of C002's.
 INSERT INTO cameras (cid, camid, bid, uid, pwd, name, url, gurl, port, type,
                      sound, recmode, recstrgsize, ordering) VALUES
-    ('VQR1000000001', 'C001', '001', 'view', 'cam1pw', '入口', '127.0.0.1', 'localhost', '0', '2', 1, 1, 2000, 1),
-    ('VQR1000000001', 'C002', '001', 'view', 'cam2pw', 'レジ', '127.0.0.1', 'localhost', '0', '2', 0, 1, 2000, 2),
+    ('VQR1000000001', 'C001', '001', 'view', 'cam1pw', '入口', '127.0.0.1', 'localhost', '0', '2', 1, 1, 100000, 1),
+    ('VQR1000000001', 'C002', '001', 'view', 'cam2pw', 'レジ', '127.0.0.1', 'localhost', '0', '2', 0, 1, 20000, 2),
     ('VQR1000000001', 'C003', '001', 'view', 'cam3pw', '事務所', '127.0.0.1', 'localhost', '0', '', 0, 0, 0, 3),
     ('VQR1000000001', 'C004', '002', 'view', 'cam4pw', '店頭', '', '127.0.0.1', '0', '2', 1, 1, 2000, 1),
     ('VQR1000000001', 'C005', '002', 'view', 'cam5pw', '売場', '', '127.0.0.1', '0', '1', 0, 1, 2000, 2),
@@ -90,20 +92,3 @@ INSERT INTO selections (cid, userid, page, pos, camid)
                 UNION ALL SELECT 2, 12, 'C013' UNION ALL SELECT 2, 13, 'C014'
                 UNION ALL SELECT 2, 14, 'C015' UNION ALL SELECT 2, 15, 'C016') AS l
     WHERE u.cid = 'VQR1000000001';
-
--- Finished recordings of the recordable cameras (RECSTATUS 3, with their size in KB and number
--- of files), so the recorded-data screens have data; the booking lists leave finished timer
--- recordings out. Weekday bookings that have recorded at least once are listed as bookings too.
-INSERT INTO timer_bookings (cid, camid, frtime, totime, frcnt, quality, size, recstatus,
-                            recsize, cnt) VALUES
-    ('VQR1000000001', 'C001', '202611010900', '202611011100', 3, 1, 1, 3, 12500, 120),
-    ('VQR1000000001', 'C001', '202611151300', '202611151400', 0, 2, 2, 3, 48250, 60),
-    ('VQR1000000001', 'C002', '202611201000', '202611201200', 1, 3, 2, 3, 8400, 120),
-    ('VQR1000000001', 'C004', '202611250800', '202611250900', 3, 1, 1, 3, 6200, 60),
-    ('VQR1000000001', 'C007', '202611282200', '202611290100', 0, 2, 2, 3, 150500, 180);
-
-INSERT INTO weekday_bookings (cid, camid, youbi, frtime, totime, frcnt, quality, size,
-                              recstatus, recsize, cnt) VALUES
-    ('VQR1000000001', 'C001', 1, '0900', '1200', 3, 1, 1, 3, 18750, 180),
-    ('VQR1000000001', 'C005', 6, '2000', '2400', 0, 2, 2, 3, 64000, 240),
-    ('VQR1000000001', 'C011', 3, '1300', '1500', 1, 3, 1, 3, 4100, 120);
