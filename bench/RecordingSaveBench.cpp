@@ -19,6 +19,7 @@
 #include "screenkit/Screens.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,6 +39,10 @@ constexpr int kFileDelayMs = 50;
 constexpr int kRounds = 3;
 constexpr int kFiles = 120;
 constexpr int kTickMs = 10;
+// The recording the benchmark saves: two hours of C001, recorded by the service at the start.
+const QString kFrom = QStringLiteral("202701110000");
+const QString kTo = QStringLiteral("202701110200");
+constexpr int kRecordingRate = 240; // the service's clock runs this many times as fast meanwhile
 
 // The process's resident memory now, in MB.
 double residentMb() {
@@ -53,6 +58,36 @@ double residentMb() {
     return 0;
 }
 
+// Has the service record the benchmark's recording by running its clock fast through it; false
+// when it did not come out as kFiles minute files.
+bool recordTwoHours(testsupport::DemoService& demo) {
+    // Room for the recording beside the seeded ones.
+    demo.execute("UPDATE cameras SET recstrgsize = 1000000 WHERE camid = 'C001'");
+    demo.execute(QStringLiteral("INSERT INTO timer_bookings (cid, camid, frtime, totime, frcnt, "
+                                "quality, size) VALUES ('VQR1000000001', 'C001', '%1', '%2', 1, "
+                                "1, 1)")
+                     .arg(kFrom, kTo));
+    const QString count = QStringLiteral("SELECT COUNT(*), SUM(avinm NOT LIKE '%NONE') FROM "
+                                         "recording_files f JOIN timer_bookings b ON f.kind = 'T' "
+                                         "AND f.booking = b.id WHERE b.frtime = '%1'")
+                              .arg(kFrom);
+    demo.setClock(QDateTime::fromString(kFrom, QStringLiteral("yyyyMMddHHmm")), kRecordingRate);
+    QStringList minutes;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            minutes = demo.query(count).value(0);
+            return minutes.value(0).toInt() >= kFiles;
+        },
+        5 * 60 * 1000);
+    demo.setClock(QDateTime::currentDateTime());
+    if (!ended || minutes.value(1).toInt() != kFiles) {
+        std::fprintf(stderr, "the service recorded %s minutes, %s of them with a file\n",
+                     qPrintable(minutes.value(0)), qPrintable(minutes.value(1)));
+        return false;
+    }
+    return true;
+}
+
 struct SaveRun {
     qint64 wallMs = 0;
     qint64 longestGapMs = 0;
@@ -60,11 +95,12 @@ struct SaveRun {
     int files = 0;
 };
 
-// One save of the screen's first recording into an empty folder, as a person clicks it.
-SaveRun saveThroughScreen(QWidget* screen, const QString& folder, dialogs::Script& script) {
+// One save of the recording in the row into an empty folder, as a person clicks it.
+SaveRun saveThroughScreen(QWidget* screen, int row, const QString& folder,
+                          dialogs::Script& script) {
     script.boxes.clear();
     script.answerNext(dialogs::Answer::Yes);
-    screen->findChild<Grid*>(QStringLiteral("vsfgRec"))->setGridRow(1);
+    screen->findChild<Grid*>(QStringLiteral("vsfgRec"))->setGridRow(row);
     screen->findChild<QLineEdit*>(QStringLiteral("txtFolder"))->setText(folder);
 
     SaveRun run;
@@ -148,12 +184,24 @@ int main(int argc, char** argv) {
     registerScheduleScreens();
     registerRecordingScreens();
     dialogs::Script script;
+    QElapsedTimer recording;
+    recording.start();
+    if (!recordTwoHours(demo)) {
+        return 1;
+    }
+    std::printf("recorded %d minute files in %.1f s (not timed below)\n", kFiles,
+                double(recording.elapsed()) / 1000);
     demo.setRecordingFileDelay(kFileDelayMs);
 
-    // C001's first timer recording: two hours, 120 minute files.
-    gCurRecCam = 1;
+    gCurRecCam = 1; // C001
     std::unique_ptr<QWidget> screen(screens::switchTo(screens::name::frmTrecDisp, nullptr));
-    if (!screen) {
+    const Grid* grid = screen ? screen->findChild<Grid*>(QStringLiteral("vsfgRec")) : nullptr;
+    int row = 1;
+    while (grid && row < grid->rows() && RowStartTime(kTimerMode, grid->text(row, 1)) != kFrom) {
+        ++row;
+    }
+    if (!grid || row == grid->rows()) {
+        std::fprintf(stderr, "the screen does not list the recording\n");
         return 1;
     }
     std::printf("each file answered %d ms late; %d files a round\n", kFileDelayMs, kFiles);
@@ -164,7 +212,7 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= kRounds; ++round) {
         QTemporaryDir saveFolder;
         QTemporaryDir curlFolder;
-        const SaveRun run = saveThroughScreen(screen.get(), saveFolder.path(), script);
+        const SaveRun run = saveThroughScreen(screen.get(), row, saveFolder.path(), script);
         if (run.files != kFiles) {
             std::fprintf(stderr, "the save wrote %d files, not %d\n", run.files, kFiles);
             return 1;

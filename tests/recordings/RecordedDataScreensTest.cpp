@@ -76,7 +76,30 @@ class RecordedDataScreens : public recordingstest::RecordingScreens {
 protected:
     void SetUp() override {
         RecordingScreens::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_TRUE(folder.isValid());
+        // The made-up recordings some tests add, without files: C005 timer, C011 weekday.
+        demo->execute("DELETE FROM timer_bookings WHERE camid = 'C005'");
+        demo->execute("DELETE FROM weekday_bookings WHERE camid = 'C011'");
+    }
+
+    // The seeded recordings: C001 timer 2026/11/30 09:30 to 10:35, 65 minutes of which two
+    // without a picture; C002 timer 2026/12/01 13:00 to 13:03; C001 weekday on Mondays 09:00 to
+    // 09:03, recorded on two days.
+    static service::RecordingRange c001Timer() {
+        return {gCid, gUserId, "C001", "202611300930", "202611301035", "1", "0"};
+    }
+
+    // The recording's size in kB as the service keeps it.
+    static qint64 recordedKilobytes(const char* table, const char* camId) {
+        return demo
+            ->query(QStringLiteral("SELECT recsize FROM %1 WHERE camid = '%2' AND recstatus = 3")
+                        .arg(QLatin1String(table), QLatin1String(camId)))
+            .value(0)
+            .value(0)
+            .toLongLong();
     }
 
     // Clicks a data row of the grid, as a person chooses a recording.
@@ -246,10 +269,11 @@ TEST_F(RecordedDataScreens, TheScreensShowTheCamerasRecordingsWithNothingChosen)
     EXPECT_EQ(timer->windowTitle(), "Kanshiroタイマー録画保存・削除");
     EXPECT_EQ(control<QLabel>(timer, "lblTitle")->text(), "入口タイマー録画一覧");
     auto* grid = control<Grid>(timer, "vsfgRec");
-    ASSERT_EQ(grid->rows(), 3);
+    ASSERT_EQ(grid->rows(), 2);
     EXPECT_EQ(grid->text(0, 6), "録画サイズ");
-    EXPECT_EQ(grid->text(1, 1), "2026/11/01 09:00");
-    EXPECT_EQ(grid->text(1, 6), "12,500KB");
+    EXPECT_EQ(grid->text(1, 1), "2026/11/30 09:30");
+    EXPECT_EQ(RecordedKilobytes(grid->text(1, 6)), recordedKilobytes("timer_bookings", "C001"));
+    EXPECT_EQ(gListCnt[1], 63);
     EXPECT_EQ(grid->gridRow(), 0);
     EXPECT_FALSE(control<QPushButton>(timer, "cmdSaveCancel")->isEnabled());
     auto* bar = timer->findChild<ProgressBar*>();
@@ -265,7 +289,7 @@ TEST_F(RecordedDataScreens, TheScreensShowTheCamerasRecordingsWithNothingChosen)
     grid = control<Grid>(weekday, "vsfgRec");
     ASSERT_EQ(grid->rows(), 2);
     EXPECT_EQ(grid->text(0, 7), "録画サイズ");
-    EXPECT_EQ(grid->text(1, 7), "18,750KB");
+    EXPECT_EQ(RecordedKilobytes(grid->text(1, 7)), recordedKilobytes("weekday_bookings", "C001"));
     EXPECT_EQ(grid->gridRow(), 0);
     EXPECT_EQ(demo->queriesTo("/main/youbirecschesel.php").size(), 1);
 
@@ -318,24 +342,28 @@ TEST_F(RecordedDataScreens, TheSpaceQuestionShowsTheRowsSizeAndNoEndsTheSave) {
 // ---- Saving ---------------------------------------------------------------------------------
 
 TEST_F(RecordedDataScreens, SaveWritesEveryFileAsTheServerHasItAndReplacesAnOldOne) {
-    QWidget* screen = openAt("frmTrecDisp", 1, 2); // 2026/11/15 13:00, one hour, 60 files
-    writeFile(folder.filePath("202611151300.avi"), "an older file of that name");
+    QWidget* screen = openAt("frmTrecDisp", 1, 1);
+    writeFile(folder.filePath("202611300930.avi"), "an older file of that name");
     ShownTexts shown(control<QLabel>(screen, "lblMsg"));
     script.answerNext(dialogs::Answer::Yes);
     click(screen, "cmdSave");
-    EXPECT_EQ(script.texts(), QStringList({SpaceQuestion(48250), kDone}));
+    EXPECT_EQ(script.texts(),
+              QStringList({SpaceQuestion(recordedKilobytes("timer_bookings", "C001")), kDone}));
     EXPECT_EQ(demo->queriesTo(kFilesScript),
-              QStringList({"CID=VQR1000000001&USERID=100002&CAMID=C001&FRTIME=202611151300&"
-                           "TOTIME=202611151400&MODE=1&YOUBI=0"}));
+              QStringList({"CID=VQR1000000001&USERID=100002&CAMID=C001&FRTIME=202611300930&"
+                           "TOTIME=202611301035&MODE=1&YOUBI=0"}));
+    // The minutes without a picture are neither fetched nor counted.
+    EXPECT_EQ(gRecordingFiles.size(), 65);
     const QList<RecordingFile> files = videoFiles();
-    ASSERT_EQ(files.size(), 60);
+    ASSERT_EQ(files.size(), 63);
     QStringList names;
     QStringList progress;
     for (qsizetype i = 0; i < files.size(); ++i) {
         names.append(SavedFileName(files[i].AviName));
-        progress.append(SavingText(names.last(), ProgressPercent(i + 1, 60)));
+        progress.append(SavingText(names.last(), ProgressPercent(i + 1, 63)));
     }
-    EXPECT_EQ(names.first(), "202611151300.avi");
+    EXPECT_EQ(names.first(), "202611300930.avi");
+    EXPECT_FALSE(names.contains("202611300947.avi"));
     names.sort();
     EXPECT_EQ(folderFiles(), names); // nothing left under a temporary name
     for (const RecordingFile& file : files) {
@@ -346,14 +374,12 @@ TEST_F(RecordedDataScreens, SaveWritesEveryFileAsTheServerHasItAndReplacesAnOldO
     EXPECT_EQ(shown.progress(), progress);
     EXPECT_TRUE(control<QLabel>(screen, "lblMsg")->text().isEmpty());
     EXPECT_EQ(ProgressGetPos(screen->findChild<ProgressBar*>()), 0);
-    EXPECT_FALSE(gBusy);
-    EXPECT_TRUE(control<QPushButton>(screen, "cmdSave")->isEnabled());
+    expectUsable(screen);
 }
 
 TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheDelete) {
-    const QList<RecordingFile> files =
-        listedFiles({gCid, gUserId, "C001", "202611151300", "202611151400", "1", "0"});
-    ASSERT_EQ(files.size(), 60);
+    const QList<RecordingFile> files = listedFiles(c001Timer());
+    ASSERT_EQ(files.size(), 63);
     const QString refused = SavedFileName(files[2].AviName);
     const QString cut = SavedFileName(files[4].AviName);
     testsupport::DemoFault error;
@@ -366,7 +392,7 @@ TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheD
     writeFile(folder.filePath(refused), "kept 1");
     writeFile(folder.filePath(cut), "kept 2");
 
-    QWidget* screen = openAt("frmTrecDisp", 1, 2);
+    QWidget* screen = openAt("frmTrecDisp", 1, 1);
     script.answerNext(dialogs::Answer::Yes);
     script.answerNext(dialogs::Answer::Yes);
     demo->clearRequests();
@@ -374,23 +400,22 @@ TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheD
     const QStringList texts = script.texts();
     ASSERT_EQ(texts.size(), 4) << texts.join('\n').toStdString();
     EXPECT_EQ(texts[0], kSaveDeleteQuestion);
-    EXPECT_TRUE(texts[2].startsWith(SaveFailedText(2, 60))) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].startsWith(SaveFailedText(2, 63))) << texts[2].toStdString();
     EXPECT_EQ(script.boxes[2].icon, dialogs::Icon::Critical);
     EXPECT_EQ(texts[3], kDeleteCancelled);
     EXPECT_TRUE(demo->queriesTo(recPath("recdel.php")).isEmpty());
     EXPECT_EQ(fileBytes(folder.filePath(refused)), "kept 1");
     EXPECT_EQ(fileBytes(folder.filePath(cut)), "kept 2");
-    EXPECT_EQ(folderFiles().size(), 60); // 58 saved, 2 kept, nothing temporary
+    EXPECT_EQ(folderFiles().size(), 63); // 61 saved, 2 kept, nothing temporary
     EXPECT_EQ(fileBytes(folder.filePath(SavedFileName(files[3].AviName))),
               serverBytes(files[3].AviName));
-    EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 3);
+    EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 2);
     expectUsable(screen);
 }
 
 TEST_F(RecordedDataScreens, StoppingASaveKeepsWhatWasSavedAndDeletesNothing) {
-    const QList<RecordingFile> files =
-        listedFiles({gCid, gUserId, "C001", "202611010900", "202611011100", "1", "0"});
-    ASSERT_EQ(files.size(), 120);
+    const QList<RecordingFile> files = listedFiles(c001Timer());
+    ASSERT_EQ(files.size(), 63);
     const struct {
         const char* command;
         bool byKey; // Esc instead of the stop button
@@ -426,12 +451,14 @@ TEST_F(RecordedDataScreens, StoppingASaveKeepsWhatWasSavedAndDeletesNothing) {
         });
         demo->clearRequests();
         click(screen, c.command);
-        QStringList expected = {SpaceQuestion(12500), SaveStoppedText(2, 120)};
+        QStringList expected = {SpaceQuestion(recordedKilobytes("timer_bookings", "C001")),
+                                SaveStoppedText(2, 63)};
         if (deletes) {
             expected.prepend(kSaveDeleteQuestion);
             expected.append(kDeleteCancelled);
         }
         EXPECT_EQ(script.texts(), expected);
+        demo->clearFaults();
         // The first file, and the second, which was on its way, as the server has them.
         EXPECT_EQ(folderFiles(),
                   QStringList({SavedFileName(files[0].AviName), SavedFileName(files[1].AviName)}));
@@ -448,20 +475,24 @@ TEST_F(RecordedDataScreens, StoppingASaveKeepsWhatWasSavedAndDeletesNothing) {
 // ---- Deleting -------------------------------------------------------------------------------
 
 TEST_F(RecordedDataScreens, DeleteSendsTheRowsRecordingAndReloadsTheList) {
+    // Recordings without files, for deleting only.
+    demo->execute("INSERT INTO timer_bookings (cid, camid, frtime, totime, recstatus, recsize, "
+                  "cnt) VALUES ('VQR1000000001', 'C005', '202612020800', '202612021000', 3, 0, 0)");
+    demo->execute("INSERT INTO weekday_bookings (cid, camid, youbi, frtime, totime, recstatus, "
+                  "recsize, cnt) VALUES ('VQR1000000001', 'C011', 3, '1300', '1500', 3, 0, 0)");
     const struct {
         const char* screen;
         qint16 camera;
-        int row;
         const char* query;
         const char* shownWhileDeleting;
         const char* listScript;
     } cases[] = {
         // Timer recordings are deleted without a weekday, weekday recordings with theirs.
-        {"frmTrecDisp", 2, 1,
-         "CID=VQR1000000001&USERID=100002&CAMID=C002&FRTIME=202611201000&TOTIME=202611201200&"
+        {"frmTrecDisp", 4,
+         "CID=VQR1000000001&USERID=100002&CAMID=C005&FRTIME=202612020800&TOTIME=202612021000&"
          "MODE=1",
-         "2026/11/20 10:00から2時間の録画データを消しています", "/main/temprecschesel.php"},
-        {"frmSrecDisp", 6, 1,
+         "2026/12/02 08:00から2時間の録画データを消しています", "/main/temprecschesel.php"},
+        {"frmSrecDisp", 6,
          "CID=VQR1000000001&USERID=100002&CAMID=C011&FRTIME=1300&TOTIME=1500&MODE=2&YOUBI=3",
          "水曜日の13:00から2時間の録画データを消しています", "/main/youbirecschesel.php"},
     };
@@ -470,7 +501,7 @@ TEST_F(RecordedDataScreens, DeleteSendsTheRowsRecordingAndReloadsTheList) {
         script.boxes.clear();
         QWidget* screen = open(c.screen, c.camera);
         ASSERT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 2);
-        chooseRow(screen, c.row);
+        chooseRow(screen, 1);
         ShownTexts shown(control<QLabel>(screen, "lblMsg"));
         script.answerNext(dialogs::Answer::Yes);
         demo->clearRequests();
@@ -481,9 +512,7 @@ TEST_F(RecordedDataScreens, DeleteSendsTheRowsRecordingAndReloadsTheList) {
         EXPECT_TRUE(control<QLabel>(screen, "lblMsg")->text().isEmpty());
         EXPECT_EQ(demo->queriesTo(c.listScript).size(), 1); // the list reloaded
         EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 1);
-        // Gone on the server: the list comes back without it.
         delete screen;
-        EXPECT_EQ(control<Grid>(open(c.screen, c.camera), "vsfgRec")->rows(), 1);
     }
 }
 
@@ -497,41 +526,49 @@ TEST_F(RecordedDataScreens, ARefusedDeleteSaysSo) {
     click(screen, "cmdRECdel");
     EXPECT_EQ(script.texts(),
               QStringList({kDeleteQuestion, "録画データを消せません。",
-                           "2026/11/01 09:00からの録画データを消すことができませんでした。\r\n"
+                           "2026/11/30 09:30からの録画データを消すことができませんでした。\r\n"
                            "再度処理してください。"}));
-    EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 3);
+    EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 2);
 }
 
 TEST_F(RecordedDataScreens, SaveAndDeleteSavesEveryFileThenDeletesTheRecording) {
-    QWidget* screen = openAt("frmTrecDisp", 3, 1); // C004, 2026/11/25 08:00, one hour
+    QWidget* screen = openAt("frmTrecDisp", 2, 1); // C002, 2026/12/01 13:00, three minutes
+    const qint64 kilobytes = recordedKilobytes("timer_bookings", "C002");
     script.answerNext(dialogs::Answer::Yes);
     script.answerNext(dialogs::Answer::Yes);
     demo->clearRequests();
     click(screen, "cmdSaveDel");
-    EXPECT_EQ(script.texts(), QStringList({kSaveDeleteQuestion, SpaceQuestion(6200), kDone,
+    EXPECT_EQ(script.texts(), QStringList({kSaveDeleteQuestion, SpaceQuestion(kilobytes), kDone,
                                            "録画データを消しました。"}));
     const QList<RecordingFile> files = videoFiles();
-    ASSERT_EQ(files.size(), 60);
-    EXPECT_EQ(folderFiles().size(), 60);
-    const QStringList sent = demo->queriesTo(recPath("recdel.php"));
-    EXPECT_EQ(sent, QStringList({"CID=VQR1000000001&USERID=100002&CAMID=C004&FRTIME=202611250800&"
-                                 "TOTIME=202611250900&MODE=1"}));
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_EQ(folderFiles(),
+              QStringList({"202612011300.avi", "202612011301.avi", "202612011302.avi"}));
+    EXPECT_EQ(demo->queriesTo(recPath("recdel.php")),
+              QStringList({"CID=VQR1000000001&USERID=100002&CAMID=C002&FRTIME=202612011300&"
+                           "TOTIME=202612011303&MODE=1"}));
     EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 1);
-    // The files are gone from the recording server too.
+    // Gone from the recording server: its list and its files.
     HttpTransfer inet;
     EXPECT_FALSE(inet.get(gRecHome + QStringLiteral("rec/") + files[0].AviName, 1 << 20));
+    script.boxes.clear();
+    EXPECT_FALSE(
+        SendRequest(inet, service::recordingFilesUrl(
+                              {gCid, gUserId, "C002", "202612011300", "202612011303", "1", "0"})));
 }
 
 TEST_F(RecordedDataScreens, WeekdaySaveSendsTheRowsWeekday) {
-    QWidget* screen = openAt("frmSrecDisp", 1, 1); // C001, Monday 09:00 to 12:00
+    QWidget* screen = openAt("frmSrecDisp", 1, 1); // C001, Mondays 09:00 to 09:03, two days
     script.answerNext(dialogs::Answer::Yes);
     click(screen, "cmdSave");
-    EXPECT_EQ(script.texts(), QStringList({SpaceQuestion(18750), kDone}));
+    EXPECT_EQ(script.texts(),
+              QStringList({SpaceQuestion(recordedKilobytes("weekday_bookings", "C001")), kDone}));
     EXPECT_EQ(demo->queriesTo(kFilesScript),
               QStringList({"CID=VQR1000000001&USERID=100002&CAMID=C001&FRTIME=0900&"
-                           "TOTIME=1200&MODE=2&YOUBI=1"}));
-    EXPECT_EQ(folderFiles().size(), videoFiles().size());
-    EXPECT_FALSE(videoFiles().isEmpty());
+                           "TOTIME=0903&MODE=2&YOUBI=1"}));
+    EXPECT_EQ(folderFiles(),
+              QStringList({"202611230900.avi", "202611230901.avi", "202611230902.avi",
+                           "202611300900.avi", "202611300901.avi", "202611300902.avi"}));
 }
 
 } // namespace
