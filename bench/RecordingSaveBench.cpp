@@ -17,6 +17,7 @@
 #include "recordings/Registration.h"
 #include "schedules/Registration.h"
 #include "screenkit/Screens.h"
+#include "support/Progress.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -152,6 +153,30 @@ qint64 fetchWithCurl(const QString& folder) {
     return wall.elapsed();
 }
 
+// A picture of the screen, once its progress bar passes the percentage, into file.
+void shootDuringSave(QWidget* screen, int percent, const QString& file) {
+    auto* poll = new QTimer(screen);
+    QObject::connect(poll, &QTimer::timeout, screen, [=] {
+        if (ProgressGetPos(screen->findChild<ProgressBar*>()) >= percent) {
+            poll->stop();
+            poll->deleteLater();
+            screen->grab().save(file);
+        }
+    });
+    poll->start(0);
+}
+
+// A picture of the storage list with the service's figures, the contracts of two cameras set
+// so that their bars show the two higher levels.
+void shootStorageList(testsupport::DemoService& demo, const QString& file) {
+    demo.execute("UPDATE cameras SET recstrgsize = 5500 WHERE camid = 'C002'");
+    demo.execute("UPDATE cameras SET recstrgsize = 130000 WHERE camid = 'C001'");
+    std::unique_ptr<QWidget> list(screens::switchTo(screens::name::frmRECList, nullptr));
+    if (list) {
+        list->grab().save(file);
+    }
+}
+
 qint64 median(QList<qint64> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -164,6 +189,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // --shots DIR: also saves a picture of the screen during the first save, and of the storage
+    // list afterwards, there.
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
+    const QString shots = shotsAt > 0 ? args.value(shotsAt + 1) : QString();
     testsupport::DemoService demo({"--no-ftp"});
     if (!demo.isReady()) {
         return 1;
@@ -211,6 +241,10 @@ int main(int argc, char** argv) {
     double growth = 0;
     for (int round = 1; round <= kRounds; ++round) {
         QTemporaryDir saveFolder;
+        if (round == 1 && !shots.isEmpty()) {
+            shootDuringSave(screen.get(), 40,
+                            QDir(shots).filePath(QStringLiteral("recorded-data-save.png")));
+        }
         QTemporaryDir curlFolder;
         const SaveRun run = saveThroughScreen(screen.get(), row, saveFolder.path(), script);
         if (run.files != kFiles) {
@@ -237,5 +271,8 @@ int main(int argc, char** argv) {
                 longestGap <= 100 ? "met" : "NOT met");
     std::printf("largest memory growth %.1f MB (goal < 20): %s\n", growth,
                 growth < 20 ? "met" : "NOT met");
+    if (!shots.isEmpty()) {
+        shootStorageList(demo, QDir(shots).filePath(QStringLiteral("storage-list.png")));
+    }
     return 0;
 }
