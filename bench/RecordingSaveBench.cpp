@@ -3,14 +3,12 @@
 // server answering each file 50 ms late; the client's memory growth and the longest time its
 // user interface went without running a timer during the save.
 #include "DemoService.h"
+#include "SessionLogin.h"
 #include "account/CameraLists.h"
-#include "account/SessionModel.h"
-#include "core/RequestChannel.h"
 #include "core/ServiceAddresses.h"
 #include "core/Settings.h"
 #include "core/ViewState.h"
 #include "platform/base/Dialogs.h"
-#include "platform/base/HttpTransfer.h"
 #include "platform/gui/Grid.h"
 #include "recordings/RecordedData.h"
 #include "recordings/RecordingFiles.h"
@@ -201,13 +199,7 @@ int main(int argc, char** argv) {
     ReadIni(QStringLiteral("RECHOME"), kIniSection, demo.settingsFile(), gRecHome);
     gServerHome = demo.baseUrl();
     gAppName = QStringLiteral("Kanshiro");
-    gCid = QStringLiteral("VQR1000000001");
-    gUserId = QStringLiteral("100002");
-    gPassword = QStringLiteral("5678");
-    HttpTransfer inet;
-    if (!SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)) ||
-        !LoadLoginData(QStringLiteral("NO1"))) {
-        std::fprintf(stderr, "the demo login failed\n");
+    if (!testsupport::logInAs(QStringLiteral("100002"), QStringLiteral("5678"))) {
         return 1;
     }
     BuildCameraLists();

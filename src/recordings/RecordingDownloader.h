@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/ErrorInfo.h"
+#include "platform/base/HttpTransfer.h"
 
 #include <QList>
 #include <QNetworkAccessManager>
@@ -22,8 +23,9 @@ class RecordingDownloader : public QObject {
 
 public:
     static constexpr int kParallel = 4;
-    // A transfer that receives nothing for this long (connecting included) fails.
-    static constexpr int kStallTimeoutMs = 30000;
+    // A transfer that receives nothing for this long (connecting included) fails, as any other
+    // transfer of the program does.
+    static constexpr int kStallTimeoutMs = HttpTransfer::kDefaultStallTimeoutMs;
     // What the network layer may hold of one body before it is written out.
     static constexpr qint64 kReadBufferSize = 256 * 1024;
 
