@@ -557,18 +557,40 @@ TEST_F(RecordedDataScreens, SaveAndDeleteSavesEveryFileThenDeletesTheRecording) 
                               {gCid, gUserId, "C002", "202612011300", "202612011303", "1", "0"})));
 }
 
-TEST_F(RecordedDataScreens, WeekdaySaveSendsTheRowsWeekday) {
+TEST_F(RecordedDataScreens, WeekdaySaveSendsTheRowsWeekdayAndCountsFilesWithoutACount) {
+    // Without a file count the progress goes by the files of the list.
+    demo->execute("UPDATE weekday_bookings SET cnt = 0 WHERE camid = 'C001'");
     QWidget* screen = openAt("frmSrecDisp", 1, 1); // C001, Mondays 09:00 to 09:03, two days
+    ShownTexts shown(control<QLabel>(screen, "lblMsg"));
     script.answerNext(dialogs::Answer::Yes);
     click(screen, "cmdSave");
+    demo->execute("UPDATE weekday_bookings SET cnt = 6 WHERE camid = 'C001'");
     EXPECT_EQ(script.texts(),
               QStringList({SpaceQuestion(recordedKilobytes("weekday_bookings", "C001")), kDone}));
     EXPECT_EQ(demo->queriesTo(kFilesScript),
               QStringList({"CID=VQR1000000001&USERID=100002&CAMID=C001&FRTIME=0900&"
                            "TOTIME=0903&MODE=2&YOUBI=1"}));
-    EXPECT_EQ(folderFiles(),
-              QStringList({"202611230900.avi", "202611230901.avi", "202611230902.avi",
-                           "202611300900.avi", "202611300901.avi", "202611300902.avi"}));
+    const QStringList names = {"202611230900.avi", "202611230901.avi", "202611230902.avi",
+                               "202611300900.avi", "202611300901.avi", "202611300902.avi"};
+    EXPECT_EQ(folderFiles(), names);
+    const qint32 percents[] = {17, 33, 50, 67, 83, 100};
+    QStringList progress;
+    for (int i = 0; i < 6; ++i) {
+        progress.append(SavingText(names[i], percents[i]));
+    }
+    EXPECT_EQ(shown.progress(), progress);
+}
+
+TEST_F(RecordedDataScreens, ARecordingWithoutFilesEndsAtOnce) {
+    demo->execute("INSERT INTO timer_bookings (cid, camid, frtime, totime, recstatus, recsize, "
+                  "cnt) VALUES ('VQR1000000001', 'C005', '202612020800', '202612021000', 3, 0, 0)");
+    QWidget* screen = openAt("frmTrecDisp", 4, 1);
+    script.answerNext(dialogs::Answer::Yes);
+    click(screen, "cmdSave");
+    EXPECT_EQ(script.texts(), QStringList({SpaceQuestion(0), kDone}));
+    EXPECT_TRUE(gRecordingFiles.isEmpty());
+    EXPECT_TRUE(folderFiles().isEmpty());
+    expectUsable(screen);
 }
 
 } // namespace

@@ -137,6 +137,22 @@ TEST_F(StorageScreen, ShowsEachCameraWithItsFiguresAndAColouredShare) {
     shown("frmRECLook");
 }
 
+TEST_F(StorageScreen, ShowsTheServicesFiguresForEveryCamera) {
+    QWidget* screen = open("frmRECList", 0);
+    EXPECT_TRUE(script.boxes.isEmpty());
+    auto* grid = control<Grid>(screen, "vsfgRec");
+    ASSERT_EQ(grid->rows(), 17); // the header and the company's 16 cameras
+    ASSERT_EQ(gStorageEntries.size(), 16);
+    const StorageEntry& entrance = gStorageEntries[0];
+    EXPECT_EQ(entrance.CamId, "C001");
+    EXPECT_EQ(entrance.Contracted, 100000);
+    EXPECT_GT(entrance.Used, 0); // its seeded recordings
+    EXPECT_EQ(entrance.Used + entrance.Available, entrance.Contracted);
+    EXPECT_EQ(rowTexts(grid, 1), QStringList({"入口", "100,000kb", StorageText(entrance.Used),
+                                              StorageText(entrance.Available),
+                                              QString::number(*UsedShare(entrance)) + u'%'}));
+}
+
 TEST_F(StorageScreen, ADocumentWithoutRowsGivesTheHeaderAlone) {
     serve("storage_no_rows.xml");
     auto* grid = control<Grid>(open("frmRECList", 0), "vsfgRec");
