@@ -140,6 +140,15 @@ struct OpenFile {
     int fd;
 };
 
+// True when every range of the request lies within a file of the size (the library would
+// answer a range beyond the end with a nonsensical length).
+bool rangesFit(const httplib::Ranges& ranges, int64_t size) {
+    return std::all_of(ranges.begin(), ranges.end(), [size](const httplib::Range& range) {
+        const auto [first, last] = range;
+        return first < 0 ? last > 0 : first < size && (last < 0 || last >= first);
+    });
+}
+
 // A video or still of a recording, streamed from disk piece by piece; the library answers range
 // requests by asking for the pieces of the range. A fault on the path may cut it after some
 // bytes.
@@ -157,6 +166,11 @@ void serveFile(HttpService& web, const std::filesystem::path& recDir, const Requ
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         res.status = 404;
+        return;
+    }
+    if (!rangesFit(req.ranges, status.st_size)) {
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + std::to_string(status.st_size));
         return;
     }
     if (!web.waitFor(delay)) {
