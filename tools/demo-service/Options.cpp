@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "Decimal.h"
+#include "common/Decimal.h"
 
 #include <iostream>
 #include <map>

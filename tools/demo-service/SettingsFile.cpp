@@ -1,9 +1,9 @@
 #include "SettingsFile.h"
 
-#include "Accounts.h"
-#include "FileIo.h"
-#include "RecordingScripts.h"
-#include "TextCodec.h"
+#include "common/FileIo.h"
+#include "common/TextCodec.h"
+#include "recording/RecordingScripts.h"
+#include "store/Accounts.h"
 
 #include <string>
 #include <utility>

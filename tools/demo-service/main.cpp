@@ -1,23 +1,24 @@
-#include "Accounts.h"
-#include "BookingScripts.h"
-#include "CameraFleet.h"
-#include "CameraScripts.h"
-#include "DataFolder.h"
-#include "Database.h"
-#include "FileIo.h"
-#include "FtpServer.h"
-#include "HttpService.h"
-#include "LayoutScripts.h"
 #include "Options.h"
-#include "Recorder.h"
-#include "RecordingScripts.h"
-#include "RecordingStore.h"
-#include "SeedRecordings.h"
-#include "ServiceClock.h"
 #include "SettingsFile.h"
-#include "SignalWatcher.h"
-#include "StopSignal.h"
-#include "UserScripts.h"
+#include "cameras/CameraFleet.h"
+#include "common/FileIo.h"
+#include "common/ServiceClock.h"
+#include "ftp/FtpServer.h"
+#include "recording/Recorder.h"
+#include "recording/RecordingScripts.h"
+#include "recording/RecordingStore.h"
+#include "recording/SeedRecordings.h"
+#include "scripts/AccountScripts.h"
+#include "scripts/BookingScripts.h"
+#include "scripts/CameraScripts.h"
+#include "scripts/LayoutScripts.h"
+#include "scripts/UserScripts.h"
+#include "server/HttpService.h"
+#include "server/SignalWatcher.h"
+#include "server/StopSignal.h"
+#include "store/Accounts.h"
+#include "store/DataFolder.h"
+#include "store/Database.h"
 
 #include <QGuiApplication>
 #include <csignal>
@@ -53,7 +54,8 @@ void run(const demo::Options& options, char* program) {
     }
     demo::ServiceClock clock;
     demo::StopSignal stopSignal;
-    demo::HttpService http(folder, *db, options.testHooks, stopSignal);
+    demo::HttpService http(folder, options.testHooks, stopSignal);
+    demo::addAccountScripts(http, *db, folder);
     const auto pictures = pictureApplication(program);
     const int port = http.bind(options.port);
     demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http, clock);

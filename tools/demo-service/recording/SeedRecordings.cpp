@@ -1,13 +1,13 @@
 #include "SeedRecordings.h"
 
 #include "AviWriter.h"
-#include "CameraPicture.h"
-#include "Database.h"
-#include "FileIo.h"
 #include "Recorder.h"
 #include "RecordingStore.h"
-#include "Schema.h"
-#include "ServiceClock.h"
+#include "cameras/CameraPicture.h"
+#include "common/FileIo.h"
+#include "common/ServiceClock.h"
+#include "store/Database.h"
+#include "store/Schema.h"
 
 #include <algorithm>
 #include <stdexcept>

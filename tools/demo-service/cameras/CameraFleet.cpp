@@ -1,7 +1,7 @@
 #include "CameraFleet.h"
 
-#include "Accounts.h"
-#include "Database.h"
+#include "store/Accounts.h"
+#include "store/Database.h"
 
 #include <iostream>
 

@@ -1,13 +1,13 @@
 #include "BookingScripts.h"
 
-#include "Database.h"
-#include "Decimal.h"
-#include "FileIo.h"
-#include "HttpService.h"
-#include "RecordingStore.h"
-#include "ScriptReplies.h"
-#include "ServiceClock.h"
-#include "TextCodec.h"
+#include "common/Decimal.h"
+#include "common/FileIo.h"
+#include "common/ServiceClock.h"
+#include "common/TextCodec.h"
+#include "recording/RecordingStore.h"
+#include "server/HttpService.h"
+#include "server/ScriptReplies.h"
+#include "store/Database.h"
 
 #include <array>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "CameraState.h"
 
-#include "Decimal.h"
+#include "common/Decimal.h"
 
 #include <algorithm>
 #include <functional>

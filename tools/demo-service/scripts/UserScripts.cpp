@@ -1,16 +1,16 @@
 #include "UserScripts.h"
 
-#include "DataFolder.h"
-#include "Database.h"
-#include "FileIo.h"
-#include "HttpService.h"
-#include "Logins.h"
-#include "Markup.h"
-#include "NameRule.h"
-#include "PlainName.h"
-#include "Replies.h"
-#include "ScriptReplies.h"
-#include "TextCodec.h"
+#include "common/FileIo.h"
+#include "common/Markup.h"
+#include "common/NameRule.h"
+#include "common/PlainName.h"
+#include "common/TextCodec.h"
+#include "server/HttpService.h"
+#include "server/Logins.h"
+#include "server/Replies.h"
+#include "server/ScriptReplies.h"
+#include "store/DataFolder.h"
+#include "store/Database.h"
 
 #include <algorithm>
 #include <httplib.h>

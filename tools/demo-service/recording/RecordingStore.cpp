@@ -1,7 +1,7 @@
 #include "RecordingStore.h"
 
-#include "Database.h"
-#include "PlainName.h"
+#include "common/PlainName.h"
+#include "store/Database.h"
 
 #include <atomic>
 

@@ -1,6 +1,6 @@
 #include "Accounts.h"
 
-#include "FileIo.h"
+#include "common/FileIo.h"
 
 #include <map>
 #include <sstream>

@@ -1,17 +1,17 @@
 #include "RecordingScripts.h"
 
-#include "Database.h"
-#include "Decimal.h"
-#include "FileIo.h"
-#include "GuardedServer.h"
-#include "HttpService.h"
-#include "Markup.h"
-#include "PlainName.h"
 #include "RecordingStore.h"
-#include "Replies.h"
-#include "ScriptReplies.h"
-#include "TestHooks.h"
-#include "TextCodec.h"
+#include "common/Decimal.h"
+#include "common/FileIo.h"
+#include "common/Markup.h"
+#include "common/PlainName.h"
+#include "common/TextCodec.h"
+#include "server/GuardedServer.h"
+#include "server/HttpService.h"
+#include "server/Replies.h"
+#include "server/ScriptReplies.h"
+#include "server/TestHooks.h"
+#include "store/Database.h"
 
 #include <algorithm>
 #include <atomic>

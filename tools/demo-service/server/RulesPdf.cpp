@@ -1,6 +1,6 @@
 #include "RulesPdf.h"
 
-#include "TextCodec.h"
+#include "common/TextCodec.h"
 
 #include <array>
 #include <cstdio>

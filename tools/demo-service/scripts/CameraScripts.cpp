@@ -1,14 +1,14 @@
 #include "CameraScripts.h"
 
-#include "CameraFleet.h"
-#include "Database.h"
-#include "Decimal.h"
-#include "FileIo.h"
-#include "HttpService.h"
-#include "LivePages.h"
-#include "NameRule.h"
-#include "Replies.h"
-#include "ScriptReplies.h"
+#include "cameras/CameraFleet.h"
+#include "cameras/LivePages.h"
+#include "common/Decimal.h"
+#include "common/FileIo.h"
+#include "common/NameRule.h"
+#include "server/HttpService.h"
+#include "server/Replies.h"
+#include "server/ScriptReplies.h"
+#include "store/Database.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "LivePages.h"
 
-#include "Database.h"
-#include "Markup.h"
+#include "common/Markup.h"
+#include "store/Database.h"
 
 #include <array>
 #include <utility>

@@ -1,11 +1,11 @@
 #include "HttpService.h"
 
-#include "DataFolder.h"
 #include "Replies.h"
 #include "RulesPdf.h"
 #include "StopSignal.h"
-#include "TextCodec.h"
-#include "Timestamp.h"
+#include "common/TextCodec.h"
+#include "common/Timestamp.h"
+#include "store/DataFolder.h"
 
 #include <algorithm>
 #include <iostream>
@@ -19,10 +19,9 @@ using httplib::Request;
 using httplib::Response;
 using HandlerResponse = httplib::Server::HandlerResponse;
 
-HttpService::HttpService(const DataFolder& folder, Database& db, bool testHooks,
-                         StopSignal& stopSignal)
-    : hooks_(log_, faults_), scripts_(db, logins_, folder.xmlDir(), folder.uploadDir()),
-      rulesPdf_(buildRulesPdf()), testHooks_(testHooks), stopSignal_(stopSignal) {
+HttpService::HttpService(const DataFolder& folder, bool testHooks, StopSignal& stopSignal)
+    : hooks_(log_, faults_), rulesPdf_(buildRulesPdf()), testHooks_(testHooks),
+      stopSignal_(stopSignal) {
     addRoutes(folder);
     // Address reuse only (a restart right after a stop), not the library's port sharing, with
     // which a second service on a taken port would start and take some of the requests.
@@ -96,8 +95,9 @@ void HttpService::get(const std::string& pattern, httplib::Server::Handler handl
     server_.Get(pattern, std::move(handler));
 }
 
-void HttpService::addScript(const std::string& name, Scripts::Handler handler) {
-    scripts_.add(name, std::move(handler));
+void HttpService::addScript(const std::string& name, Scripts::Handler handler,
+                            Scripts::Values values) {
+    scripts_.add(name, std::move(handler), values);
 }
 
 void HttpService::claimDocuments(DocumentHandler handler) {

@@ -1,6 +1,6 @@
 #include "FrameFeed.h"
 
-#include "ServiceClock.h"
+#include "common/ServiceClock.h"
 
 namespace demo {
 

@@ -1,12 +1,12 @@
 #include "Recorder.h"
 
 #include "AviWriter.h"
-#include "CameraFleet.h"
-#include "Database.h"
-#include "FileIo.h"
-#include "HttpService.h"
-#include "ServiceClock.h"
-#include "TestHooks.h"
+#include "cameras/CameraFleet.h"
+#include "common/FileIo.h"
+#include "common/ServiceClock.h"
+#include "server/HttpService.h"
+#include "server/TestHooks.h"
+#include "store/Database.h"
 
 #include <iostream>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "LoginDocument.h"
 
-#include "Database.h"
-#include "Markup.h"
+#include "common/Markup.h"
+#include "store/Database.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "Replies.h"
 
-#include "FileIo.h"
-#include "PlainName.h"
-#include "TextCodec.h"
+#include "common/FileIo.h"
+#include "common/PlainName.h"
+#include "common/TextCodec.h"
 
 #include <httplib.h>
 

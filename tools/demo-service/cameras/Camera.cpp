@@ -1,11 +1,11 @@
 #include "Camera.h"
 
-#include "Decimal.h"
-#include "HttpService.h"
 #include "JpegEncoder.h"
 #include "LivePages.h"
-#include "ServiceClock.h"
-#include "Timestamp.h"
+#include "common/Decimal.h"
+#include "common/ServiceClock.h"
+#include "common/Timestamp.h"
+#include "server/HttpService.h"
 
 #include <QByteArray>
 #include <algorithm>

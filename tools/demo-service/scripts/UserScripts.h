@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scripts.h"
+#include "server/Scripts.h"
 
 #include <chrono>
 #include <condition_variable>

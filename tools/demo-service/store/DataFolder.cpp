@@ -1,8 +1,8 @@
 #include "DataFolder.h"
 
 #include "Database.h"
-#include "FileIo.h"
 #include "Schema.h"
+#include "common/FileIo.h"
 
 #include <iostream>
 #include <stdexcept>

@@ -1,13 +1,13 @@
 #include "LayoutScripts.h"
 
-#include "Database.h"
-#include "Decimal.h"
-#include "FileIo.h"
-#include "HttpService.h"
-#include "NameRule.h"
-#include "PlainName.h"
-#include "ScriptReplies.h"
-#include "TextCodec.h"
+#include "common/Decimal.h"
+#include "common/FileIo.h"
+#include "common/NameRule.h"
+#include "common/PlainName.h"
+#include "common/TextCodec.h"
+#include "server/HttpService.h"
+#include "server/ScriptReplies.h"
+#include "store/Database.h"
 
 #include <pugixml.hpp>
 #include <set>

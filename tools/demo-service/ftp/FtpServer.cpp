@@ -1,6 +1,6 @@
 #include "FtpServer.h"
 
-#include "Accounts.h"
+#include "store/Accounts.h"
 
 #include <arpa/inet.h>
 #include <chrono>

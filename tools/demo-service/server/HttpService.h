@@ -17,7 +17,6 @@
 namespace demo {
 
 class DataFolder;
-class Database;
 class StopSignal;
 
 // The service's web server on 127.0.0.1: the scripts below /main/, the documents below /xml/
@@ -26,7 +25,7 @@ class StopSignal;
 // requests and faulted paths.
 class HttpService {
 public:
-    HttpService(const DataFolder& folder, Database& db, bool testHooks, StopSignal& stopSignal);
+    HttpService(const DataFolder& folder, bool testHooks, StopSignal& stopSignal);
 
     // Binds 127.0.0.1 on the port (0: any free one); returns the port. Throws on failure.
     int bind(int port);
@@ -37,7 +36,8 @@ public:
 
     // More paths and scripts below /main/, added before listen().
     void get(const std::string& pattern, httplib::Server::Handler handler);
-    void addScript(const std::string& name, Scripts::Handler handler);
+    void addScript(const std::string& name, Scripts::Handler handler,
+                   Scripts::Values values = Scripts::Values::asSent);
     // Answers a document below /xml/ (its "/"-separated path) itself and returns true, or returns
     // false to leave it to the folder; set before listen().
     using DocumentHandler = std::function<bool(const std::string&, httplib::Response&)>;
