@@ -12,9 +12,14 @@ struct RecordingDownloader::Transfer {
     QNetworkReply* reply = nullptr;
     std::unique_ptr<QSaveFile> file;
     qint64 written = 0;
+    int attempts = 0;
 };
 
 namespace {
+
+// A connection the server closes before any of the body came (a kept-alive connection it gave
+// up just as the request went out, say) is not an answer: the file is asked for once more.
+constexpr int kAttempts = 2;
 
 QNetworkRequest requestFor(const QString& url) {
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
@@ -68,14 +73,19 @@ void RecordingDownloader::startJob(int job) {
     auto transfer = std::make_unique<Transfer>();
     transfer->job = job;
     transfer->file = std::move(file);
-    transfer->reply = m_manager.get(requestFor(m_jobs[job].url));
-    transfer->reply->setReadBufferSize(kReadBufferSize);
-    Transfer* t = transfer.get();
-    connect(t->reply, &QNetworkReply::readyRead, this, [this, t] { onReadyRead(*t); });
-    connect(t->reply, &QNetworkReply::finished, this, [this, t] { onFinished(*t); });
+    send(*transfer);
     m_transfers.push_back(std::move(transfer));
     m_states[static_cast<size_t>(job)] = State::Running;
     ++m_running;
+}
+
+void RecordingDownloader::send(Transfer& transfer) {
+    ++transfer.attempts;
+    transfer.reply = m_manager.get(requestFor(m_jobs[transfer.job].url));
+    transfer.reply->setReadBufferSize(kReadBufferSize);
+    Transfer* t = &transfer;
+    connect(t->reply, &QNetworkReply::readyRead, this, [this, t] { onReadyRead(*t); });
+    connect(t->reply, &QNetworkReply::finished, this, [this, t] { onFinished(*t); });
 }
 
 void RecordingDownloader::onReadyRead(Transfer& transfer) {
@@ -109,6 +119,11 @@ void RecordingDownloader::onFinished(Transfer& transfer) {
                 QStringLiteral("HTTP %1 %2")
                     .arg(status)
                     .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())});
+    } else if (reply->error() == QNetworkReply::RemoteHostClosedError && transfer.written == 0 &&
+               transfer.attempts < kAttempts) {
+        reply->disconnect(this);
+        reply->deleteLater();
+        send(transfer);
     } else if (reply->error() != QNetworkReply::NoError) {
         end(transfer, State::Failed, ErrorInfo{reply->error(), reply->errorString()});
     } else if (status < 200 || status >= 300) {

@@ -66,6 +66,8 @@ private:
 
     void startNext();
     void startJob(int job);
+    // Asks for the transfer's file on a reply of its own.
+    void send(Transfer& transfer);
     void onReadyRead(Transfer& transfer);
     void onFinished(Transfer& transfer);
     // Ends a running job: its reply is dropped and its temporary file removed.

@@ -389,6 +389,11 @@ TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheD
     cutShort.pass = true;
     cutShort.cutAfter = 4000;
     demo->setFault(recPath(files[4].AviName), cutShort);
+    // Closed before any byte of the body: asked for once more, then counted as failed.
+    testsupport::DemoFault closed;
+    closed.pass = true;
+    closed.cutAfter = 0;
+    demo->setFault(recPath(files[6].AviName), closed);
     writeFile(folder.filePath(refused), "kept 1");
     writeFile(folder.filePath(cut), "kept 2");
 
@@ -400,13 +405,17 @@ TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheD
     const QStringList texts = script.texts();
     ASSERT_EQ(texts.size(), 4) << texts.join('\n').toStdString();
     EXPECT_EQ(texts[0], kSaveDeleteQuestion);
-    EXPECT_TRUE(texts[2].startsWith(SaveFailedText(2, 63))) << texts[2].toStdString();
+    EXPECT_TRUE(texts[2].startsWith(SaveFailedText(3, 63))) << texts[2].toStdString();
     EXPECT_EQ(script.boxes[2].icon, dialogs::Icon::Critical);
     EXPECT_EQ(texts[3], kDeleteCancelled);
     EXPECT_TRUE(demo->queriesTo(recPath("recdel.php")).isEmpty());
+    // Asked for twice; the network layer may add one more try of its own to each.
+    const qsizetype asked = demo->queriesTo(recPath(files[6].AviName)).size();
+    EXPECT_GE(asked, 2);
+    EXPECT_LE(asked, 4);
     EXPECT_EQ(fileBytes(folder.filePath(refused)), "kept 1");
     EXPECT_EQ(fileBytes(folder.filePath(cut)), "kept 2");
-    EXPECT_EQ(folderFiles().size(), 63); // 61 saved, 2 kept, nothing temporary
+    EXPECT_EQ(folderFiles().size(), 62); // 60 saved, 2 kept, nothing temporary
     EXPECT_EQ(fileBytes(folder.filePath(SavedFileName(files[3].AviName))),
               serverBytes(files[3].AviName));
     EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 2);
