@@ -52,6 +52,7 @@ echo "Demo login: company ID $demo_company (already filled in), then one of"
 echo "  user ID 100001, password 1234: administrator (user administration from the live screen)"
 echo "  user ID 100002, password 5678: staff"
 echo "  user ID 100003, password 0000: guest (no camera control)"
+echo "Recordings of the demo company (C001, C002): $data_dir/rec/, served below recsrv/rec/"
 export KANSHIRO_PROGRAM_DIR="$program_dir"
 if [ -n "${DISPLAY:-}" ]; then
     "$root_dir/usr/bin/kanshiro"

@@ -5,9 +5,10 @@ KANSHIRO_PACKAGES=(
     qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
     libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
+    libavformat-dev libavcodec-dev libavutil-dev
     xvfb xauth fonts-noto-cjk libgl1-mesa-dri
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
-    python3-pyftpdlib iproute2 procps ccache xdotool
+    python3-pyftpdlib iproute2 procps ccache xdotool curl
 )
 
 # Installs the Debian packages that are missing: one apt-get update, then one install.

@@ -4,6 +4,7 @@
 #include "platform/base/ProgramServices.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/gui/WidgetDialogs.h"
+#include "recordings/Registration.h"
 #include "schedules/Registration.h"
 #include "screenkit/Screens.h"
 #include "session/Registration.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     registerSnapshotScreens();
     registerCamSetupScreens();
     registerScheduleScreens();
+    registerRecordingScreens();
     if (!screens::switchTo(screens::name::frmLogin, nullptr)) {
         return 1;
     }

@@ -5,8 +5,15 @@
 
 namespace {
 
-// Digits grouped by thousands with ",".
-QString grouped(qint64 value) {
+// A time of day on the fixed day the weekday durations are worked out on.
+QDateTime onDummyDay(const QString& hhnn, int dayOffset) {
+    const QTime time(hhnn.left(2).toInt(), hhnn.right(2).toInt());
+    return QDateTime(QDate(2005, 1, 1).addDays(dayOffset), time);
+}
+
+} // namespace
+
+QString GroupedDigits(qint64 value) {
     const QString digits = QString::number(value < 0 ? -value : value);
     QString text;
     for (qsizetype i = 0; i < digits.size(); ++i) {
@@ -18,13 +25,9 @@ QString grouped(qint64 value) {
     return value < 0 ? u'-' + text : text;
 }
 
-// A time of day on the fixed day the weekday durations are worked out on.
-QDateTime onDummyDay(const QString& hhnn, int dayOffset) {
-    const QTime time(hhnn.left(2).toInt(), hhnn.right(2).toInt());
-    return QDateTime(QDate(2005, 1, 1).addDays(dayOffset), time);
+QString GroupedDigitsOrNothing(qint64 value) {
+    return value == 0 ? QString() : GroupedDigits(value);
 }
-
-} // namespace
 
 QString QualityText(qint16 quality) {
     switch (quality) {
@@ -67,13 +70,13 @@ QString FormatStamp(const QString& s) {
 }
 
 QString KilobytesText(qint64 kilobytes) {
-    return (kilobytes == 0 ? QString() : grouped(kilobytes)) + QStringLiteral("KB");
+    return GroupedDigitsOrNothing(kilobytes) + QStringLiteral("KB");
 }
 
 QString UsedSpaceText(qint64 totalKilobytes) {
     // nearbyint rounds halves to even in the default rounding mode.
     const auto megabytes = static_cast<qint64>(std::nearbyint(totalKilobytes / 1000.0));
-    return QStringLiteral("使用録画容量：") + grouped(megabytes) + QStringLiteral("MB");
+    return QStringLiteral("使用録画容量：") + GroupedDigits(megabytes) + QStringLiteral("MB");
 }
 
 qint64 HourBoundaries(const QDateTime& from, const QDateTime& to) {

@@ -20,6 +20,10 @@ QString YoubiName(qint16 youbi);
 // are empty.
 QString FormatStamp(const QString& stamp);
 
+// Digits grouped by thousands with "," ("###,##0"), "-" before a negative value.
+QString GroupedDigits(qint64 value);
+// The same, with nothing at all for 0 ("###,###").
+QString GroupedDigitsOrNothing(qint64 value);
 // A size in KB as "###,###" + "KB": thousands separated, nothing at all for 0.
 QString KilobytesText(qint64 kilobytes);
 // "使用録画容量：" + the total in MB (KB / 1000, halves to even) as "###,##0" + "MB".

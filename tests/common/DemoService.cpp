@@ -188,11 +188,20 @@ void DemoService::setFault(const QString& path, const DemoFault& fault) {
          "&delay_ms=" + QString::number(fault.delayMs) + "&cut=" + (fault.cut ? "1" : "0") +
          "&raw=" + (fault.raw ? "1" : "0") + "&drip_ms=" + QString::number(fault.dripMs) +
          "&endless=" + (fault.endless ? "1" : "0") +
-         "&stall_after=" + QString::number(fault.stallAfter));
+         "&stall_after=" + QString::number(fault.stallAfter) + "&pass=" + (fault.pass ? "1" : "0") +
+         "&cut_after=" + QString::number(fault.cutAfter));
 }
 
 void DemoService::clearFaults() {
     hook("/_test/faults/clear");
+}
+
+void DemoService::setClock(const QDateTime& time, int rate) {
+    hook("/_test/clock?time=" + time.toString("yyyyMMddHHmmss") + "&rate=" + QString::number(rate));
+}
+
+void DemoService::setRecordingFileDelay(int ms) {
+    hook("/_test/recording-file-delay?ms=" + QString::number(ms));
 }
 
 QList<QStringList> DemoService::query(const QString& sql) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -25,7 +26,9 @@ struct DemoRequest {
 // sent unchanged), status, a delay before the answer, or a cut connection; the body may drip
 // (one byte per interval) or be endless (repeated without end). A camera's paths are
 // "/camera/" + camera ID + path; on its stream, stallAfter >= 0 holds the stream after that many
-// frames while the fault is set.
+// frames while the fault is set. With pass, the path answers as it normally does after the delay;
+// a recording's file (below the recording server's "rec/") then ends after cutAfter bytes unless
+// cutAfter is -1, the connection dropped midway.
 struct DemoFault {
     QByteArray body;
     int status = 200;
@@ -35,6 +38,8 @@ struct DemoFault {
     int dripMs = 0;
     bool endless = false;
     int stallAfter = -1;
+    bool pass = false;
+    qint64 cutAfter = -1;
 };
 
 // A loopback base URL "http://127.0.0.1:PORT/" where nothing listens: requests there are refused.
@@ -75,6 +80,10 @@ public:
     void clearRequests();
     void setFault(const QString& path, const DemoFault& fault);
     void clearFaults();
+    // Sets the service's clock to the local time, running rate times as fast as the machine's.
+    void setClock(const QDateTime& time, int rate = 1);
+    // The recording server waits this long before it answers for each recording file.
+    void setRecordingFileDelay(int ms);
 
     // A read-only look into its database: the text of each column of each row.
     QList<QStringList> query(const QString& sql) const;

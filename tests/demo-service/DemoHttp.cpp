@@ -1,9 +1,13 @@
 #include "DemoHttp.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QUrl>
+#include <gtest/gtest.h>
 #include <httplib.h>
+#include <memory>
+#include <sqlite3.h>
 
 namespace demohttp {
 
@@ -48,6 +52,17 @@ void runServiceOn(const QString& dataDir, const std::function<void(const QString
         step(base);
     }
     testsupport::stopDemoServiceProcess(process);
+}
+
+bool runSql(const QString& file, const QString& sql) {
+    sqlite3* handle = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &handle);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(handle, &sqlite3_close);
+    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(handle);
+        return false;
+    }
+    return true;
 }
 
 DemoCamera camera(const testsupport::DemoService& service, const QString& id) {

@@ -50,6 +50,10 @@ QString fromShiftJis(const std::string& bytes);
 // URL, and stops it; for what must outlive a restart.
 void runServiceOn(const QString& dataDir, const std::function<void(const QString&)>& step);
 
+// Runs SQL on a database file (of a service that is not running); false (and the reason as a
+// failure) when it fails.
+bool runSql(const QString& file, const QString& sql);
+
 // --- Cameras -------------------------------------------------------------------------------
 
 // A camera of the demo data: its ID, its account and the port its database row states.

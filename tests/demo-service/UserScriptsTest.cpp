@@ -373,18 +373,6 @@ struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
 
-// Runs SQL on a database file; false (and the reason as a failure) when it fails.
-bool runSql(const QString& file, const QString& sql) {
-    sqlite3* handle = nullptr;
-    sqlite3_open(QFile::encodeName(file).constData(), &handle);
-    const std::unique_ptr<sqlite3, SqliteCloser> db(handle);
-    if (sqlite3_exec(handle, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(handle);
-        return false;
-    }
-    return true;
-}
-
 // The user IDs of a database file, in order, joined by spaces.
 QString userIds(const QString& file) {
     sqlite3* handle = nullptr;

@@ -26,7 +26,7 @@ dpkg-deb -f "$demo_deb" Depends | grep -q python3-pyftpdlib || fail "demo depend
     fail "client version"
 demo_contents=$(dpkg-deb -c "$demo_deb")
 for path in ./usr/lib/kanshiro-demo/kanshiro-demo-service ./usr/lib/kanshiro-demo/seed.sql \
-    ./usr/lib/kanshiro-demo/accounts.ini ./usr/lib/kanshiro-demo/ftpserver.py ./usr/bin/kanshiro-demo-service; do
+    ./usr/lib/kanshiro-demo/seed-recordings/ ./usr/lib/kanshiro-demo/accounts.ini ./usr/lib/kanshiro-demo/ftpserver.py ./usr/bin/kanshiro-demo-service; do
     grep -q " $path" <<<"$demo_contents" || fail "$demo_deb lacks $path"
 done
 

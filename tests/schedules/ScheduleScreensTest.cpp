@@ -327,11 +327,11 @@ TEST_F(ScheduleScreens, WeekdayListShowsRecordedBookingsAndEmptyCellsForUnknownD
     ASSERT_EQ(grid->rows(), 3);
     // The seeded weekday recording of C001 (RECSTATUS 3) is a booking too.
     EXPECT_EQ(rowTexts(screen, 1),
-              QStringList({"月曜日", "09:00", "3時間", "標準", "3fps", "320x240"}));
+              QStringList({"月曜日", "09:00", "0時間", "標準", "1fps", "320x240"}));
     EXPECT_EQ(rowTexts(screen, 2),
               QStringList({"", "20:00", "4時間", "動き優先", "1fps", "640x480"}));
     EXPECT_EQ(gListYoubi.values(), QStringList({"1", "9"}));
-    EXPECT_EQ(gListToTime.values(), QStringList({"1200", "2400"}));
+    EXPECT_EQ(gListToTime.values(), QStringList({"0903", "2400"}));
     EXPECT_EQ(control<QLabel>(screen, "lblSize")->text(), "使用録画容量：0MB");
 }
 

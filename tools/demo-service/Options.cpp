@@ -1,6 +1,6 @@
 #include "Options.h"
 
-#include "Decimal.h"
+#include "common/Decimal.h"
 
 #include <iostream>
 #include <map>
@@ -13,7 +13,9 @@ namespace {
 const char* const usage =
     "usage: kanshiro-demo-service --data DIR [--port N] [--write-settings FILE]\n"
     "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n"
-    "                             [--frame-rate 1..30] [--user-list-lifetime-ms 1..600000]\n";
+    "                             [--frame-rate 1..30] [--user-list-lifetime-ms 1..600000]\n"
+    "                             [--recording-file-delay-ms 0..60000]\n"
+    "       kanshiro-demo-service --make-seed-recordings DIR\n";
 
 const std::map<std::string_view, bool Options::*> flags = {
     {"--test-hooks", &Options::testHooks},
@@ -24,6 +26,7 @@ const std::map<std::string_view, std::filesystem::path Options::*> paths = {
     {"--data", &Options::dataDir},
     {"--write-settings", &Options::settingsFile},
     {"--accounts", &Options::accountsFile},
+    {"--make-seed-recordings", &Options::makeSeedRecordings},
 };
 
 std::nullopt_t invalid(const std::string& reason) {
@@ -38,6 +41,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     const auto programDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     options.accountsFile = programDir / "accounts.ini";
     options.seedFile = programDir / "seed.sql";
+    options.seedRecordingsDir = programDir / "seed-recordings";
     options.ftpServerScript = programDir / "ftpserver.py";
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -58,11 +62,14 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         } else if (const auto lifetime = decimalValue(value, 1, 600000);
                    name == "--user-list-lifetime-ms" && lifetime) {
             options.userListLifetime = std::chrono::milliseconds(*lifetime);
+        } else if (const auto delay = decimalValue(value, 0, 60000);
+                   name == "--recording-file-delay-ms" && delay) {
+            options.recordingFileDelay = std::chrono::milliseconds(*delay);
         } else {
             return invalid("unknown option or bad value: " + name + " " + value);
         }
     }
-    if (options.dataDir.empty()) {
+    if (options.dataDir.empty() && options.makeSeedRecordings.empty()) {
         return invalid("--data is required");
     }
     return options;

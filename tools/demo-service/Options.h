@@ -14,12 +14,18 @@ struct Options {
     std::filesystem::path settingsFile; // empty: write none
     std::filesystem::path accountsFile;
     std::filesystem::path seedFile;
+    std::filesystem::path seedRecordingsDir; // the finished recordings a new data folder gets
+    // Not empty: only draw the finished recordings into this folder, then end.
+    std::filesystem::path makeSeedRecordings;
     std::filesystem::path ftpServerScript;
     bool testHooks = false;
     bool noFtp = false;
     int frameRate = 10; // frames a second of the cameras' streams
     // How long a user list waits for its fetch before it is removed.
     std::chrono::milliseconds userListLifetime{30000};
+    // How long the recording server waits before it answers a request for a recording's file,
+    // like a service far away.
+    std::chrono::milliseconds recordingFileDelay{0};
 };
 
 // Reads the arguments; the data files default to the ones beside the executable. Nothing when

@@ -1,8 +1,9 @@
 #include "SettingsFile.h"
 
-#include "Accounts.h"
-#include "FileIo.h"
-#include "TextCodec.h"
+#include "common/FileIo.h"
+#include "common/TextCodec.h"
+#include "recording/RecordingScripts.h"
+#include "store/Accounts.h"
 
 #include <string>
 #include <utility>
@@ -16,7 +17,7 @@ void writeSettingsFile(const std::filesystem::path& file, int httpPort, int ftpP
     const std::vector<std::pair<std::string, std::string>> keys = {
         {"SERVERHOME", home},
         {"SERVER", "127.0.0.1:" + std::to_string(ftpPort)},
-        {"RECHOME", home + "recsrv/"},
+        {"RECHOME", home + recordingServerBase},
         {"RECSERVER", "127.0.0.1"},
         {"SYSID", "VQR"},
         {"APPDOWN", home + "download/"},

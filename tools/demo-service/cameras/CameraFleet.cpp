@@ -1,0 +1,61 @@
+#include "CameraFleet.h"
+
+#include "store/Accounts.h"
+#include "store/Database.h"
+
+#include <iostream>
+
+namespace demo {
+
+CameraFleet::CameraFleet(Database& db, const Accounts& accounts, CameraSettings settings,
+                         HttpService& web, const ServiceClock& clock) {
+    const auto rows = db.rows("SELECT c.cid, c.camid, c.name, c.uid, c.pwd, c.type, "
+                              "COALESCE(d.audio_output, 0) FROM cameras c "
+                              "LEFT JOIN camera_devices d ON d.cid = c.cid AND d.camid = c.camid "
+                              "ORDER BY c.cid, c.camid");
+    for (const Row& row : rows) {
+        const std::string& cameraId = row[1];
+        if (cameras_.contains(cameraId)) {
+            std::cerr << "kanshiro-demo-service: camera ID " << cameraId << " of company " << row[0]
+                      << " is taken by another company; it gets no camera\n";
+            continue;
+        }
+        CameraSetup setup{row[0],
+                          {cameraId, row[2]},
+                          row[3],
+                          row[4],
+                          row[5],
+                          row[6] == "1",
+                          accounts.cameraAdminUser,
+                          accounts.cameraAdminPassword,
+                          settings.frameRate,
+                          settings.testHooks};
+        auto camera = std::make_unique<Camera>(std::move(setup), web, clock);
+        db.change("UPDATE cameras SET port = ? WHERE cid = ? AND camid = ?",
+                  {std::to_string(camera->bind()), row[0], cameraId});
+        cameras_.emplace(cameraId, std::move(camera));
+    }
+}
+
+void CameraFleet::start() {
+    for (auto& [id, camera] : cameras_) {
+        camera->start();
+    }
+}
+
+std::string CameraFleet::listing() const {
+    std::string text;
+    for (const auto& [id, camera] : cameras_) {
+        text += id + '\t' + camera->name() +
+                "\thttp://127.0.0.1:" + std::to_string(camera->port()) + "/\t" + camera->user() +
+                '\n';
+    }
+    return text;
+}
+
+Camera* CameraFleet::find(const std::string& cameraId) const {
+    const auto found = cameras_.find(cameraId);
+    return found == cameras_.end() ? nullptr : found->second.get();
+}
+
+} // namespace demo
