@@ -53,7 +53,7 @@ protected:
 
     // Starts the recorder in the program folder, with the account in its environment.
     void start(const QStringList& arguments, const QString& user = {}, const QString& password = {},
-               const QString& program_ = KANSHIRO_LREC) {
+               const QString& executable = KANSHIRO_LREC) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("KANSHIRO_PROGRAM_DIR", program.path());
         if (!user.isEmpty()) {
@@ -63,7 +63,7 @@ protected:
         recorder.setProcessEnvironment(environment);
         recorder.setWorkingDirectory(program.path());
         recorder.setProcessChannelMode(QProcess::MergedChannels);
-        recorder.start(program_, arguments);
+        recorder.start(executable, arguments);
         ASSERT_TRUE(recorder.waitForStarted());
     }
 

@@ -3,6 +3,8 @@
 #include "Handshake.h"
 
 #include <QDir>
+#include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 using namespace std::chrono_literals;
@@ -23,10 +25,6 @@ void report(const QString& text) {
     std::fprintf(stderr, "lrec: %s\n", text.toLocal8Bit().constData());
 }
 
-QString stamp(const QDateTime& time, const QString& format) {
-    return time.toString(format);
-}
-
 } // namespace
 
 Recorder::Recorder(const RecordingOrder& order, const QString& programDir, QObject* parent)
@@ -42,10 +40,6 @@ Recorder::Recorder(const RecordingOrder& order, const QString& programDir, QObje
     connect(&reader_, &StreamReader::picture, this, &Recorder::pictureArrived);
     connect(&reader_, &StreamReader::lost, this, &Recorder::streamLost);
     connect(&reader_, &StreamReader::refused, this, [this] { finish(Ending::Account); });
-}
-
-QDateTime Recorder::now() const {
-    return startTime_.addMSecs(clock_.elapsed());
 }
 
 void Recorder::start() {
@@ -108,7 +102,7 @@ void Recorder::checkState() {
 void Recorder::pictureArrived(const QByteArray& jpeg) {
     newest_ = jpeg;
     newestTaken_ = false;
-    lastPictureTime_ = now();
+    lastPictureTime_ = startTime_.addMSecs(clock_.elapsed());
     pause_ = kFirstPause;
     if (!index_.gaps.isEmpty() && !index_.gaps.last().to.isValid()) {
         index_.gaps.last().to = lastPictureTime_;
@@ -155,7 +149,8 @@ void Recorder::finish(Ending ending) {
                     {"account", exitstatus::kAccount},
                     {"disk", exitstatus::kDisk}};
     const auto& how = kEndings[static_cast<int>(ending)];
-    const QDateTime end = now();
+    const qint64 elapsedMs = clock_.elapsed();
+    const QDateTime end = startTime_.addMSecs(elapsedMs);
     if (!index_.gaps.isEmpty() && !index_.gaps.last().to.isValid()) {
         index_.gaps.last().to = end;
     }
@@ -166,13 +161,13 @@ void Recorder::finish(Ending ending) {
     // The log line: camera ID, start (yyyyMMddhhmm), seconds recorded, pictures a second,
     // folder, pictures, how it ended, end (yyyyMMddhhmmss).
     const QStringList fields = {order_.cameraId,
-                                stamp(startTime_, QStringLiteral("yyyyMMddhhmm")),
-                                QString::number(clock_.elapsed() / 1000),
+                                startTime_.toString(QStringLiteral("yyyyMMddhhmm")),
+                                QString::number(elapsedMs / 1000),
                                 QString::number(order_.picturesPerSecond),
                                 QDir::toNativeSeparators(folder_->path()),
                                 QString::number(folder_->pictures()),
                                 index_.ending,
-                                stamp(end, QStringLiteral("yyyyMMddhhmmss"))};
+                                end.toString(QStringLiteral("yyyyMMddhhmmss"))};
     bool written = true;
     if (const auto error = handshake::appendLogLine(programDir_, fields.join(u','))) {
         report(QStringLiteral("cannot append to LRec.log: ") + error->description);

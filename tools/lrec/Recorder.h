@@ -41,7 +41,6 @@ signals:
 private:
     enum class Ending { Time, Stopped, Account, Disk };
 
-    QDateTime now() const;
     void scheduleTick();
     void tick();
     void checkState();
