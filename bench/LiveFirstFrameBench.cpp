@@ -2,6 +2,7 @@
 // the same live page, in the same run. Each round times both, in turn; the medians and their
 // ratio end the output.
 #include "DemoService.h"
+#include "EventWait.h"
 #include "core/Settings.h"
 #include "live/Registration.h"
 #include "platform/base/Dialogs.h"
@@ -50,7 +51,7 @@ double loginToFirstFrame() {
     QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdLogin")), Qt::LeftButton);
     QWidget* live = topLevel("frmLive");
     auto* viewer = live ? live->findChild<BrowserView*>(QStringLiteral("ie")) : nullptr;
-    if (!viewer || !QTest::qWaitFor([&] { return viewer->readyState() == "complete"; }, 20000)) {
+    if (!viewer || !waitUntil([&] { return viewer->readyState() == "complete"; }, 20000)) {
         std::fprintf(stderr, "the single view did not show its camera\n");
         std::exit(1);
     }
@@ -59,7 +60,8 @@ double loginToFirstFrame() {
     return ms;
 }
 
-// A bare view loading the same page, answering the camera's challenge the same way.
+// A fresh bare view loading the same page, answering the camera's challenge the same way and
+// waiting for it as the client does.
 double barePage(const QUrl& page, const QString& cameraPort) {
     BrowserView view;
     view.resize(640, 480);
@@ -69,7 +71,7 @@ double barePage(const QUrl& page, const QString& cameraPort) {
     QElapsedTimer clock;
     clock.start();
     view.navigate(page);
-    if (!QTest::qWaitFor([&] { return view.readyState() == "complete"; }, 20000)) {
+    if (!waitUntil([&] { return view.readyState() == "complete"; }, 20000)) {
         std::fprintf(stderr, "the bare view did not complete\n");
         std::exit(1);
     }
