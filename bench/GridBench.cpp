@@ -2,8 +2,8 @@
 // for from the click on a view switch until the new screen's last tile shows its picture, the
 // memory of the client with all its browser engine processes while 16 tiles stream, and that
 // memory after 50 round trips between the two screens against after one.
+#include "BenchSupport.h"
 #include "DemoService.h"
-#include "EventWait.h"
 #include "account/CameraLists.h"
 #include "account/SessionModel.h"
 #include "core/RequestChannel.h"
@@ -105,15 +105,6 @@ bool allTilesComplete(const QWidget* grid) {
         }
     }
     return true;
-}
-
-QWidget* shownScreen(const QString& name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
 }
 
 // The views of a live screen: "ie" of the single view, "ie_t" of the grids.

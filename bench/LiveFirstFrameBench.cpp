@@ -1,8 +1,8 @@
 // Login click to the first camera frame in the single view, against a bare browser view loading
 // the same live page, in the same run. Each round times both, in turn; the medians and their
 // ratio end the output.
+#include "BenchSupport.h"
 #include "DemoService.h"
-#include "EventWait.h"
 #include "core/Settings.h"
 #include "live/Registration.h"
 #include "platform/base/Dialogs.h"
@@ -30,15 +30,6 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-QWidget* topLevel(const char* name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String(name) && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 // From the click on the login button until the single view's page (which completes with the
 // first frame of the camera) is complete.
 double loginToFirstFrame() {
@@ -49,7 +40,7 @@ double loginToFirstFrame() {
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdLogin")), Qt::LeftButton);
-    QWidget* live = topLevel("frmLive");
+    QWidget* live = shownScreen(QStringLiteral("frmLive"));
     auto* viewer = live ? live->findChild<BrowserView*>(QStringLiteral("ie")) : nullptr;
     if (!viewer || !waitUntil([&] { return viewer->readyState() == "complete"; }, 20000)) {
         std::fprintf(stderr, "the single view did not show its camera\n");

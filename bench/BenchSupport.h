@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QWidget>
+
+// What the benchmarks that drive the client's screens share.
 
 // Waits until done() holds, at most ms milliseconds, the way the program's own waits do: events
 // run as soon as they come. The browser engine's browser-side work runs as events of this thread,
@@ -19,4 +22,14 @@ template <typename Done> bool waitUntil(Done done, int ms) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// The visible top-level window of that objectName, or nullptr.
+inline QWidget* shownScreen(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
