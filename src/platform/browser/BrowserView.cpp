@@ -52,9 +52,15 @@ void BrowserView::prepareEngine() {
     }
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--process-per-site") && !flags.contains("--single-process")) {
-        flags = (flags + " --process-per-site").trimmed();
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+        flags += " --process-per-site";
     }
+    // A screen loads its pages while it is still hidden and shows them once they are complete;
+    // the engine would lower the priority of a renderer whose pages are all hidden, and on a
+    // busy machine that starved renderer held every switch between the live screens back.
+    if (!flags.contains("--disable-renderer-backgrounding")) {
+        flags += " --disable-renderer-backgrounding";
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
 void BrowserView::createPage() {
