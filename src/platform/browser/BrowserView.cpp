@@ -52,15 +52,9 @@ void BrowserView::prepareEngine() {
     }
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--process-per-site") && !flags.contains("--single-process")) {
-        flags += " --process-per-site";
+        flags = (flags + " --process-per-site").trimmed();
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
-    // A screen loads its pages while it is still hidden and shows them once they are complete;
-    // the engine would lower the priority of a renderer whose pages are all hidden, and on a
-    // busy machine that starved renderer held every switch between the live screens back.
-    if (!flags.contains("--disable-renderer-backgrounding")) {
-        flags += " --disable-renderer-backgrounding";
-    }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
 }
 
 void BrowserView::createPage() {

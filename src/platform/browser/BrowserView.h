@@ -21,9 +21,8 @@ public:
 
     // Prepares the engine before the application object exists: the shared graphics context it
     // needs, its sandbox off when running as root (it refuses to start otherwise), and one
-    // renderer process per site, which keeps many views of different cameras lean, at the
-    // normal priority also while its pages are hidden. Flags the user gave in
-    // QTWEBENGINE_CHROMIUM_FLAGS are kept.
+    // renderer process per site, which keeps many views of different cameras lean. Flags the
+    // user gave in QTWEBENGINE_CHROMIUM_FLAGS are kept.
     static void prepareEngine();
 
     void navigate(const QUrl& url);
