@@ -1,0 +1,3 @@
+#include "LocalListMode.h"
+
+QString gLocalListMode;
