@@ -50,17 +50,25 @@ void frmLRECdata::reload() {
     faults.finishList();
 }
 
-void frmLRECdata::cmdLook_Click() {
+int frmLRECdata::checkedRow(const QString& noRecording, const QString& noneChosen) {
     if (RefuseCommand()) {
-        return;
+        return 0;
     }
     if (vsfgRec->rows() <= 1) {
-        ShowMessage(QStringLiteral("現在再生できる録画はありません。"), dialogs::Icon::Critical);
-        return;
+        ShowMessage(noRecording, dialogs::Icon::Critical);
+        return 0;
     }
     const int row = vsfgRec->gridRow();
     if (row == 0) {
-        ShowMessage(QStringLiteral("再生する録画を選択してください。"), dialogs::Icon::Critical);
+        ShowMessage(noneChosen, dialogs::Icon::Critical);
+    }
+    return row;
+}
+
+void frmLRECdata::cmdLook_Click() {
+    const int row = checkedRow(QStringLiteral("現在再生できる録画はありません。"),
+                               QStringLiteral("再生する録画を選択してください。"));
+    if (row == 0) {
         return;
     }
     gSelectedLocalRow = row;
@@ -68,16 +76,9 @@ void frmLRECdata::cmdLook_Click() {
 }
 
 void frmLRECdata::cmdDel_Click() {
-    if (RefuseCommand()) {
-        return;
-    }
-    if (vsfgRec->rows() <= 1) {
-        ShowMessage(QStringLiteral("現在録画はありません。"), dialogs::Icon::Critical);
-        return;
-    }
-    const int row = vsfgRec->gridRow();
+    const int row = checkedRow(QStringLiteral("現在録画はありません。"),
+                               QStringLiteral("消したい録画を選択してください。"));
     if (row == 0) {
-        ShowMessage(QStringLiteral("消したい録画を選択してください。"), dialogs::Icon::Critical);
         return;
     }
     if (ShowMessage(QStringLiteral("指定された録画データを消してよろしいですか？\r\n"

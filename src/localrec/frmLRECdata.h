@@ -30,4 +30,6 @@ public slots:
 private:
     void Form_Load();
     void reload();
+    // The chosen row of a play or delete, after the guard and its two refusals; 0 when none.
+    int checkedRow(const QString& noRecording, const QString& noneChosen);
 };
