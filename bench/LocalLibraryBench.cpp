@@ -217,7 +217,9 @@ Play play(QWidget* list, bool atSpeed) {
     }
     if (atSpeed && !gScreenshot.isEmpty()) {
         page->runJavaScript(QStringLiteral("lrecPlayer.seek(37);"));
-        QTest::qWaitFor([&] { return playerState(page)["current"].toInt() == 37; }, 5000);
+        if (!QTest::qWaitFor([&] { return playerState(page)["current"].toInt() == 37; }, 5000)) {
+            fail("the page did not go to picture 37");
+        }
         QTest::qWait(200); // the drawn picture reaches the view
         player->grab().save(gScreenshot);
         gScreenshot.clear();
