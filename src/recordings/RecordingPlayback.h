@@ -21,7 +21,7 @@ using RecordingBlock = std::array<RecordingFile, 10>;
 extern QList<RecordingBlock> gRecordingBlocks;
 
 inline constexpr int kThumbnails = 6;
-inline constexpr QStringView kNoRecordingText = u"録画データがありません。";
+inline const QString kNoRecordingText = QStringLiteral("録画データがありません。");
 
 // The blocks of the files: file i at block i div 10, minute i mod 10.
 QList<RecordingBlock> BuildRecordingBlocks(const QList<RecordingFile>& files);
