@@ -23,4 +23,12 @@ bool ShownFaults::finish() const {
     return false;
 }
 
+void ShownFaults::finishList() const {
+    const int heldBack = m_count - kShown;
+    if (heldBack > 0) {
+        ShowMessage(QStringLiteral("ほかに %1 件の誤りがあります。").arg(heldBack),
+                    dialogs::Icon::Critical);
+    }
+}
+
 } // namespace servicedoc

@@ -49,18 +49,14 @@ bool ReadUserFile() {
             return true;
         },
         faults.reporter());
-    return faults.finish() && read;
+    faults.finishList();
+    return read;
 }
 
 bool LoadUserList(HttpTransfer& inet, Grid& grid) {
-    if (!SendRequest(inet, service::userListUrl(gCid, gUserId))) {
-        ShowMessage(QStringLiteral("ユーザー情報取り込み失敗"), dialogs::Icon::Critical);
-        return false;
-    }
-    if (!ReadUserFile()) {
-        ShowMessage(QStringLiteral("ＸＭＬの読み込み失敗。"), dialogs::Icon::Critical);
-        return false;
-    }
+    const bool loaded = servicedoc::loadListOrEmpty(
+        gUsers, [&] { return SendRequest(inet, service::userListUrl(gCid, gUserId)); },
+        QStringLiteral("ユーザー情報取り込み失敗"), [] { return ReadUserFile(); });
     prepareGrid(grid);
     for (int i = 0; i < gUsers.size(); ++i) {
         grid.setRows(i + 2);
@@ -75,5 +71,5 @@ bool LoadUserList(HttpTransfer& inet, Grid& grid) {
         FitGridColumn(grid, col);
     }
     grid.setGridRow(0);
-    return true;
+    return loaded;
 }

@@ -30,7 +30,7 @@ void frmUser::Form_Load() {
 }
 
 void frmUser::cmdUpd_Click() {
-    if (RefuseWhileBusy()) {
+    if (RefuseCommand()) {
         return;
     }
     const int row = flxUser->gridRow();

@@ -72,7 +72,7 @@ void frmUserEach::cmdGo_Click() {
 }
 
 void frmUserEach::cmdCan_Click() {
-    if (RefuseWhileBusy()) {
+    if (RefuseCommand()) {
         return;
     }
     screens::switchTo(screens::name::frmUser, this);

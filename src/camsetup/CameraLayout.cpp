@@ -5,24 +5,6 @@
 
 namespace {
 
-// The fields a slot loaded from the layout table keeps.
-SelEntry loadedSlot(const SelEntry& row) {
-    SelEntry slot;
-    slot.SELPAGE = row.SELPAGE;
-    slot.SELPOS = row.SELPOS;
-    slot.SELBID = row.SELBID;
-    slot.SELBNM = row.SELBNM;
-    slot.SELCAMID = row.SELCAMID;
-    slot.SELCAMUID = row.SELCAMUID;
-    slot.SELCAMPWD = row.SELCAMPWD;
-    slot.SELCAMNM = row.SELCAMNM;
-    slot.SELCAMURL = row.SELCAMURL;
-    slot.SELCAMGURL = row.SELCAMGURL;
-    slot.SELCAMPORT = row.SELCAMPORT;
-    slot.SELCAMTYPE = row.SELCAMTYPE;
-    return slot;
-}
-
 QString element(const char* name, const QString& text) {
     const QString tag = QString::fromLatin1(name);
     return u'<' + tag + u'>' + text.toHtmlEscaped() + QStringLiteral("</") + tag + u'>';
@@ -42,7 +24,8 @@ QList<PageRecord> BuildPageRecords(const QList<SelEntry>& table) {
         if (row.SELPOS < 0 || row.SELPOS >= kLayoutPositions) {
             continue;
         }
-        records.last().Slots[static_cast<size_t>(row.SELPOS)] = loadedSlot(row);
+        // The whole row: the live screens read its sound flag and presets after a registration.
+        records.last().Slots[static_cast<size_t>(row.SELPOS)] = row;
     }
     return records;
 }

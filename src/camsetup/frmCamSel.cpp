@@ -150,6 +150,11 @@ void frmCamSel::SavePageSelection() {
         slot.SELCAMGURL = camera.USERCAMGURL;
         slot.SELCAMPORT = camera.USERCAMPORT;
         slot.SELCAMTYPE = camera.USERCAMTYPE;
+        // What the live screens read of the camera until the next login.
+        slot.SELBURL = gStores[gCamStore[i]].USERBURL;
+        slot.SELSOUND = camera.USERSOUND;
+        slot.SELRECMODE = camera.USERRECMODE;
+        slot.SELRECSTRGSIZE = camera.USERRECSTRGSIZE;
         slot.Presets = camera.Presets;
         used = true;
     }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QVariant>
 
 bool gBusy = false;
@@ -14,15 +15,6 @@ const QString kBusyMessage =
     QStringLiteral("ただいま通信中です。\r\nしばらくたってから再度処理ください。");
 
 namespace {
-
-// Sets gBusy for one request and clears it on every way out.
-class BusyScope {
-public:
-    BusyScope() { gBusy = true; }
-    ~BusyScope() { gBusy = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-};
 
 // Runs one GET on the component; the reporter has been told of a transfer failure.
 bool transfer(HttpTransfer& inet, const QString& url, qint64 maxBytes = kReplyLimit) {
@@ -66,8 +58,10 @@ ReplyVerdict JudgeReply(const QString& reply) {
 }
 
 bool FetchBytes(HttpTransfer& inet, const QString& url, qint64 maxBytes) {
-    BusyScope busy;
-    return inet.get(url, maxBytes); // a transfer still running on inet is cancelled first
+    // gBusy gets back the value it had: a request made inside another command's busy time (the
+    // audio query during a camera change) leaves the flag set for the rest of that command.
+    const QScopedValueRollback busy(gBusy, true);
+    return inet.get(url, maxBytes); // refused while another transfer runs on inet
 }
 
 bool SendRequest(HttpTransfer& inet, const QString& url) {

@@ -1,6 +1,7 @@
 #include "BlockGridScreen.h"
 
 #include "CameraGrid.h"
+#include "LiveControls.h"
 #include "account/SessionModel.h"
 #include "core/RequestChannel.h"
 #include "core/ViewState.h"
@@ -57,13 +58,7 @@ void BlockGridScreen::showOwnControls() {
 }
 
 void BlockGridScreen::applyRights() {
-    const bool mayRecord = gRecUmu != 0 && gKengen == 0;
-    for (QLabel* recording : {static_cast<QLabel*>(cmdRecResv), cmdRecResvOn,
-                              static_cast<QLabel*>(cmdRecLook), cmdRecLookOn}) {
-        if (!mayRecord) {
-            recording->hide();
-        }
-    }
+    ShowRecordingButtons(this);
 }
 
 qint16& BlockGridScreen::block() const {
@@ -113,6 +108,9 @@ void BlockGridScreen::lblCam16_Click() {
 }
 
 void BlockGridScreen::imgCamSel_Click() {
+    if (RefuseCommand()) {
+        return;
+    }
     screens::switchTo(screens::name::frmCamSel, this);
 }
 

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -19,14 +20,6 @@ namespace {
 const QString kPlaceholderName = QStringLiteral("5965");
 
 } // namespace
-
-QString ButtonTooltip(const QString& hint, const QString& keyName) {
-    if (keyName.isEmpty()) {
-        return hint;
-    }
-    const QString key = QStringLiteral("キー: ") + keyName;
-    return hint.isEmpty() ? key : hint + u'\n' + key;
-}
 
 QString CommandNumber(int number) {
     return number == 0 ? QString() : QString::number(number);
@@ -70,7 +63,7 @@ void SendLiveCommand(HttpTransfer& inet, const QString& command) {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    gCamCmdBusy = true;
+    const QScopedValueRollback commandBusy(gCamCmdBusy, true);
     const SelEntry& camera = gSelTable[index];
     const QString url =
         CameraUrl(camera.SELCAMUID, camera.SELCAMPWD,
@@ -78,7 +71,6 @@ void SendLiveCommand(HttpTransfer& inet, const QString& command) {
     if (!SendCameraCommand(inet, url)) {
         ShowMessage(QStringLiteral("カメラコントロール失敗"), dialogs::Icon::Critical);
     }
-    gCamCmdBusy = false;
     QApplication::restoreOverrideCursor();
 }
 

@@ -36,9 +36,6 @@ inline constexpr std::array<CameraButton, 13> kCameraButtons = {{
     {"cmdHome", "HomePosition", "", Qt::Key_Home, "Home"},
 }};
 
-// The tooltip of a button: its hint, then the key that runs it, when it has one.
-QString ButtonTooltip(const QString& hint, const QString& keyName);
-
 // A number in a command, written plain: decimal digits, and the empty text for 0.
 QString CommandNumber(int number);
 // "nphControlCamera?Direction=" + direction.

@@ -5,6 +5,7 @@
 #include "LivePage.h"
 #include "account/SessionModel.h"
 #include "core/ViewState.h"
+#include "platform/base/Waits.h"
 #include "platform/browser/BrowserView.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,7 @@ int FindGridCamera(int n, int block, int tile) {
 }
 
 void FillCameraGrid(int n, QWidget* form) {
+    const waits::Scope waiting; // the fill lets events run between its steps
     const QPointer<QWidget> alive(form);
     const int block = GridBlock(n);
     showArrows(n, block, form);

@@ -89,6 +89,9 @@ void GridScreen::imgPage_Click(int page) {
 }
 
 void GridScreen::lblTitle_Click(int tile) {
+    if (IgnoreReentry()) {
+        return;
+    }
     const int block = GridBlock(m_n);
     if (FindGridCamera(m_n, block, tile) < 0) {
         return;

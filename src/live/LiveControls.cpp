@@ -1,5 +1,6 @@
 #include "LiveControls.h"
 
+#include "account/CameraLists.h"
 #include "account/SessionModel.h"
 #include "platform/browser/BrowserView.h"
 
@@ -16,6 +17,14 @@ void setShown(QWidget* form, const QString& name, bool shown) {
 }
 
 } // namespace
+
+void ShowRecordingButtons(QWidget* form) {
+    const bool mayRecord = gHasRecCam != 0 && gKengen == 0;
+    setShown(form, QStringLiteral("cmdRecResv"), mayRecord);
+    setShown(form, QStringLiteral("cmdRecLook"), mayRecord);
+    setShown(form, QStringLiteral("cmdRecResvOn"), false);
+    setShown(form, QStringLiteral("cmdRecLookOn"), false);
+}
 
 void ResetPageButtons(QWidget* form) {
     for (int page = 0; page < kPages; ++page) {

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "platform/base/HttpTransfer.h"
 #include "platform/base/TextCodec.h"
+#include "platform/base/Waits.h"
 #include "platform/browser/BrowserView.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QTimer>
 
@@ -57,6 +59,7 @@ void showSound(QWidget* form, const SelEntry& camera) {
 // Runs events until done() holds, the deadline passes or the view is gone.
 template <typename Done>
 void waitPhase(const QPointer<BrowserView>& browser, const bool* navError, Done done) {
+    const waits::Scope waiting;
     const QDeadlineTimer deadline(kPhaseMs);
     QTimer tick;
     tick.start(kWaitTickMs); // wakes the loop below while nothing else happens
@@ -97,16 +100,18 @@ void SendCameraQuery(HttpTransfer& inet, const QString& command, int index, QStr
     if (gCamCmdBusy || index < 0 || index >= gSelTable.size()) {
         return;
     }
-    gCamCmdBusy = true;
+    const QScopedValueRollback commandBusy(gCamCmdBusy, true);
     const SelEntry& camera = gSelTable[index];
     const QString url =
         CameraUrl(gCamAdminUser, gCamAdminPassword, CameraHost(camera.SELCAMURL, camera.SELCAMGURL),
                   camera.SELCAMPORT, command);
-    FetchReply(inet, url, reply); // reports a failed transfer itself and always gives true
-    if (inet.error()) {
+    // A failure shows the one message of the query, not the transfer's error as well.
+    if (FetchBytes(inet, url, kReplyLimit)) {
+        reply = textcodec::fromShiftJis(inet.body());
+    } else {
+        reply.clear();
         ShowMessage(QStringLiteral("カメラコントロール失敗"), dialogs::Icon::Critical);
     }
-    gCamCmdBusy = false;
 }
 
 QByteArray LivePageText(const QString& viewerUrl, const QString& resolution) {
@@ -155,6 +160,7 @@ QString LivePagePath(const QString& camId) {
 }
 
 void WaitForPage(BrowserView* browser, const bool* navError) {
+    const waits::Scope waiting;
     const QPointer<BrowserView> view(browser);
     QCoreApplication::processEvents();
     waitPhase(view, navError, [&] { return !view->busy(); });

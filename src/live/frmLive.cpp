@@ -139,6 +139,7 @@ void frmLive::setUpControls() {
 
 void frmLive::setUpCameraPanel() {
     picCamCntl->setFrameShape(QFrame::StyledPanel);
+    QList<QKeyCombination> keyCombos;
     for (std::size_t which = 0; which < kCameraButtons.size(); ++which) {
         const CameraButton& button = kCameraButtons[which];
         const QString name = QString::fromLatin1(button.name);
@@ -148,8 +149,7 @@ void frmLive::setUpCameraPanel() {
         pressedLook->setPixmap(picture(name + QStringLiteral("On")));
         pressedLook->setToolTip(QString::fromUtf8(button.hint));
         pressedLook->hide();
-        control->setToolTip(
-            ButtonTooltip(QString::fromUtf8(button.hint), QString::fromUtf8(button.keyName)));
+        control->setToolTip(QString::fromUtf8(button.hint));
         m_pressedLooks[which] = pressedLook;
         connect(control, &Label::clicked, this, [this, which] { cameraButton_Click(which); });
         if (*button.keyName) {
@@ -159,13 +159,13 @@ void frmLive::setUpCameraPanel() {
                     cameraButton_Click(which);
                 }
             });
+            keyCombos.append(button.key);
         }
     }
     const std::size_t home = kCameraButtons.size() - 1; // the home position
     lblHOME->setAlignment(Qt::AlignCenter);
     lblHOME->setStyleSheet(QStringLiteral("background: #ffffff; border: 1px solid #1f3d66;"
                                           " border-radius: 4px; color: #1f3d66;"));
-    lblHOME->setToolTip(ButtonTooltip({}, QString::fromUtf8(kCameraButtons[home].keyName)));
     connect(lblHOME, &Label::clicked, this, [this, home] { cameraButton_Click(home); });
 
     for (int slot = 1; slot <= kPresets; ++slot) {
@@ -195,8 +195,13 @@ void frmLive::setUpCameraPanel() {
     // from the start; a click on the screen's background takes the focus back.
     setFocusPolicy(Qt::ClickFocus);
     setFocus();
-    cmdPreGo->setToolTip(ButtonTooltip(QStringLiteral("プリセットへ移動します。"),
-                                       QStringLiteral("Ctrl+1～Ctrl+8")));
+    cmdPreGo->setToolTip(QStringLiteral("プリセットへ移動します。"));
+    QFont keysFont = lblKeys->font();
+    keysFont.setPointSize(8);
+    lblKeys->setFont(keysFont);
+    lblKeys->setStyleSheet(QStringLiteral("color: #1f3d66;"));
+    // The preset list takes its own arrow keys when it has the focus.
+    widgets::keepKeys(cmbPreGo, keyCombos);
     connect(cmdPreGo, &QPushButton::clicked, this, &frmLive::cmdPreGo_Click);
 }
 
@@ -230,17 +235,13 @@ void frmLive::showPageButtons() {
 }
 
 void frmLive::applyRights() {
-    const bool mayRecord = gHasRecCam != 0 && gKengen == 0;
-    for (QWidget* recording :
-         {static_cast<QWidget*>(cmdRecResv), static_cast<QWidget*>(cmdRecLook)}) {
-        recording->setVisible(mayRecord);
+    ShowRecordingButtons(this);
+    if (gKengen == 3) {
+        // No camera control: the panel goes with every control placed on it.
+        for (QWidget* control : widgets::placedOn(picCamCntl)) {
+            control->hide();
+        }
     }
-    if (!mayRecord) {
-        cmdRecResvOn->hide();
-        cmdRecLookOn->hide();
-    }
-    picCamCntl->setVisible(gKengen != 3);
-    lblHOME->setVisible(gKengen != 3);
     cmdUser->setVisible(gSpFlg == 1);
 }
 
@@ -343,6 +344,9 @@ void frmLive::cmdRecLook_Click() {
 }
 
 void frmLive::cmdUser_Click() {
+    if (IgnoreReentry()) {
+        return;
+    }
     screens::switchTo(screens::name::frmUser, this);
 }
 
@@ -358,7 +362,8 @@ void frmLive::imgEnd_MouseUp() {
 }
 
 void frmLive::cmdSnap_Click() {
-    if (RefuseWhileBusy() || FindCurrentCamera() < 0) {
+    // While a screen change builds the next screen, this one is about to go: no snapshot over it.
+    if (RefuseCommand() || FindCurrentCamera() < 0) {
         return;
     }
     if (mNavError) {
@@ -366,7 +371,14 @@ void frmLive::cmdSnap_Click() {
                     dialogs::Icon::Information);
         return;
     }
+    // Automatic switching waits while the snapshot is open, so the picture and the name the
+    // save proposes stay those of the camera shot.
+    const bool switching = timerAuto.isActive();
+    timerAuto.stop();
     screens::showModal(screens::name::frmSnap, this);
+    if (switching && gAutoSwitch) {
+        timerAuto.start();
+    }
 }
 
 void frmLive::pressQuality(QLabel* pressedLook, const QString& quality) {
@@ -462,7 +474,10 @@ void frmLive::cameraButton_Click(std::size_t which) {
 }
 
 bool frmLive::cameraKeysAllowed() const {
-    return !picCamCntl->isHidden() && !qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    // A key held down repeats while its command still waits: the repeats are dropped instead of
+    // each answering with the busy message.
+    return !picCamCntl->isHidden() && !gBusy && !gCamCmdBusy &&
+           !qobject_cast<QLineEdit*>(QApplication::focusWidget());
 }
 
 void frmLive::FillPresetList(int index) {
@@ -506,11 +521,12 @@ void frmLive::cmdPreSet_Click(int slot) {
     // The camera's answer does not matter: the name is stored on the service either way.
     SendLiveCommand(
         objInet, PresetStoreCommand(slot, CameraTypeAboveOne(gSelTable[index].SELCAMTYPE, this)));
-    if (StorePresetName(cameraId, slot, name)) {
-        ShowMessage(QStringLiteral("プリセット登録完了しました！"), dialogs::Icon::Information);
-    } else {
+    if (!StorePresetName(cameraId, slot, name)) {
         ShowMessage(QStringLiteral("プリセット登録失敗！"), dialogs::Icon::Critical);
+        txtPreNm->clear();
+        return; // the slot keeps its look: nothing was registered
     }
+    ShowMessage(QStringLiteral("プリセット登録完了しました！"), dialogs::Icon::Information);
     txtPreNm->clear();
     cmdPreSet[slot]->setIcon(cmdPreSetOn[slot]->icon());
 }

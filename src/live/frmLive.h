@@ -86,6 +86,9 @@ public:
     KIT_CONTROL(QLineEdit, txtPreNm, kit::Px({782, 350, 216, 26}));
     KIT_CONTROL(QComboBox, cmbPreGo, kit::Px({690, 428, 228, 28}));
     KIT_CONTROL(QPushButton, cmdPreGo, kit::Px({926, 428, 72, 28}), QStringLiteral("移動"));
+    // The keys that steer the camera, in one line under the panel's controls.
+    KIT_CONTROL(QLabel, lblKeys, kit::Px({690, 462, 308, 22}),
+                QStringLiteral("キー: ↑↓←→  PgUp/PgDn ズーム  Home  Ctrl+1～8"));
     KIT_CONTROL(Label, cmdMotion, kit::Px({680, 498, 100, 32}));
     KIT_CONTROL(QLabel, cmdMotionOn, kit::Px({680, 498, 100, 32}));
     KIT_CONTROL(Label, cmdStandard, kit::Px({792, 498, 100, 32}));

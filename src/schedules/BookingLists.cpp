@@ -85,6 +85,12 @@ void BookingList::reload() {
 }
 
 void BookingList::lstCam_Click() {
+    // A click while a request runs would load the list over it (a cancel, a load): ignored,
+    // and the list shows the camera whose bookings are listed.
+    if (IgnoreReentry()) {
+        SelectCurrentCamera(lstCam);
+        return;
+    }
     gCurRecCam = SelectedCamera(lstCam);
     reload();
 }

@@ -28,6 +28,10 @@ void FillCameraList(QTreeWidget* listView) {
         item->setText(0, i <= gRecCamBnm.size() ? gRecCamBnm[i] : QString());
         item->setText(1, gRecCamNm[i]);
     }
+    SelectCurrentCamera(listView);
+}
+
+void SelectCurrentCamera(QTreeWidget* listView) {
     const int chosen = gCurRecCam != 0 ? gCurRecCam : 1;
     if (QTreeWidgetItem* item = listView->topLevelItem(chosen - 1)) {
         listView->setCurrentItem(item);

@@ -18,6 +18,8 @@ QString CurrentRecCamId();
 // Fills the camera list of a recording screen (columns "店舗名", "カメラ名") with the recordable
 // cameras and selects the current recording camera, or the first one when none is chosen.
 void FillCameraList(QTreeWidget* listView);
+// Selects the current recording camera in such a list again, or the first one when none is.
+void SelectCurrentCamera(QTreeWidget* listView);
 // The number (from 1) of the camera selected in such a list; 0 when none is.
 qint16 SelectedCamera(const QTreeWidget* listView);
 

@@ -51,7 +51,8 @@ template <typename Read> bool loadList(const QString& kind, Read&& read) {
     }
     servicedoc::ShownFaults faults;
     const bool read_ = read(bytes, faults.reporter());
-    return faults.finish() && read_;
+    faults.finishList();
+    return read_;
 }
 
 // The grid's header and columns of a list. Each column keeps the alignment of its cells.
@@ -148,14 +149,11 @@ bool ReadWeekdayScheduleFile(const QString& kind, int mode) {
 
 bool LoadTimerSchedule(HttpTransfer& inet, const QString& camId, Grid& grid, int mode,
                        QLabel* sizeLabel) {
-    if (!SendRequest(inet, service::timerScheduleListUrl(gCid, gUserId, camId))) {
-        ShowMessage(QStringLiteral("タイマー録画一覧情報取り込み失敗"), dialogs::Icon::Critical);
-        return false;
-    }
-    if (!ReadTimerScheduleFile(QStringLiteral("NO7"), mode)) {
-        ShowMessage(QStringLiteral("ＸＭＬの読み込み失敗。"), dialogs::Icon::Critical);
-        return false;
-    }
+    const bool loaded = servicedoc::loadListOrEmpty(
+        gTimerList,
+        [&] { return SendRequest(inet, service::timerScheduleListUrl(gCid, gUserId, camId)); },
+        QStringLiteral("タイマー録画一覧情報取り込み失敗"),
+        [&] { return ReadTimerScheduleFile(QStringLiteral("NO7"), mode); });
     clearRowLists();
     QStringList headers = {QStringLiteral("開始時間"), QStringLiteral("録画時間"),
                            QStringLiteral("画質"), QStringLiteral("ﾌﾚｰﾑﾚｰﾄ"),
@@ -187,19 +185,16 @@ bool LoadTimerSchedule(HttpTransfer& inet, const QString& camId, Grid& grid, int
         total += e.RECSIZE;
     }
     finishGrid(grid, total, sizeLabel);
-    return true;
+    return loaded;
 }
 
 bool LoadWeekdaySchedule(HttpTransfer& inet, const QString& camId, Grid& grid, int mode,
                          QLabel* sizeLabel) {
-    if (!SendRequest(inet, service::weekdayScheduleListUrl(gCid, gUserId, camId))) {
-        ShowMessage(QStringLiteral("曜日録画一覧情報取り込み失敗"), dialogs::Icon::Critical);
-        return false;
-    }
-    if (!ReadWeekdayScheduleFile(QStringLiteral("NO15"), mode)) {
-        ShowMessage(QStringLiteral("ＸＭＬの読み込み失敗。"), dialogs::Icon::Critical);
-        return false;
-    }
+    const bool loaded = servicedoc::loadListOrEmpty(
+        gWeekdayList,
+        [&] { return SendRequest(inet, service::weekdayScheduleListUrl(gCid, gUserId, camId)); },
+        QStringLiteral("曜日録画一覧情報取り込み失敗"),
+        [&] { return ReadWeekdayScheduleFile(QStringLiteral("NO15"), mode); });
     clearRowLists();
     QStringList headers = {QStringLiteral("曜日"),     QStringLiteral("開始時間"),
                            QStringLiteral("録画時間"), QStringLiteral("画質"),
@@ -230,5 +225,5 @@ bool LoadWeekdaySchedule(HttpTransfer& inet, const QString& camId, Grid& grid, i
         total += e.RECSIZE;
     }
     finishGrid(grid, total, sizeLabel);
-    return true;
+    return loaded;
 }

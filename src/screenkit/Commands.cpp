@@ -6,3 +6,7 @@
 bool RefuseCommand() {
     return RefuseWhileBusy() || gScreenSwitching;
 }
+
+bool IgnoreReentry() {
+    return gBusy || gScreenSwitching;
+}

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/ViewState.h"
+#include "platform/base/Waits.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -17,6 +18,9 @@ QHash<QString, Factory>& factories() {
     static QHash<QString, Factory> instance;
     return instance;
 }
+
+// Set while switchTo builds a screen.
+bool gSwitchRunning = false;
 
 QStringList& requestLog() {
     static QStringList instance;
@@ -75,6 +79,12 @@ void unregisterAll() {
 }
 
 QWidget* switchTo(Name name, QWidget* current) {
+    // A change asked for while another one builds its screen, or from a handler that runs
+    // inside a wait, would unload a screen that a handler below is still using.
+    if (gSwitchRunning || waits::running()) {
+        return nullptr;
+    }
+    const QScopedValueRollback running(gSwitchRunning, true);
     const QScopedValueRollback switching(gScreenSwitching, true);
     std::unique_ptr<QWidget> next = create(name, Kind::Window);
     if (!next) {
@@ -83,7 +93,7 @@ QWidget* switchTo(Name name, QWidget* current) {
     next->show();
     if (current) {
         current->close();
-        current->deleteLater();
+        waits::retire(current);
     }
     return next.release();
 }
@@ -100,7 +110,10 @@ bool showModal(Name name, QWidget* parent) {
     auto* dialog = static_cast<QDialog*>(screen.get());
     dialog->setParent(parent, dialog->windowFlags() | Qt::Dialog);
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->exec();
+    {
+        const waits::Scope waiting; // the owner's timers keep firing while the dialog is open
+        dialog->exec();
+    }
     return true;
 }
 

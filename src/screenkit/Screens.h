@@ -16,9 +16,11 @@ using Factory = std::function<QWidget*()>;
 void registerScreen(Name name, Factory factory);
 void unregisterAll();
 
-// Creates and shows the named screen, modeless, then deletes the current one (if any), with
-// gScreenSwitching set meanwhile. Returns the new screen. An unknown name, or a screen that is
-// a dialog, is reported with an error box and gives nullptr.
+// Creates and shows the named screen, modeless, then unloads the current one (if any): it is
+// closed at once and deleted once no wait runs (waits::retire). gScreenSwitching is set
+// meanwhile. Returns the new screen. An unknown name, or a screen that is a dialog, is reported
+// with an error box and gives nullptr; a change asked for while another one runs, or while a
+// wait runs, is refused silently and gives nullptr.
 QWidget* switchTo(Name name, QWidget* current);
 // Creates the named screen, which must be a dialog, and runs it modally over parent with
 // gScreenSwitching set until it shows, then deletes it. False, after an error box, for an

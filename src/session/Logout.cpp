@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "platform/base/Dialogs.h"
 #include "platform/base/ProgramServices.h"
+#include "platform/base/Waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +38,7 @@ void LogoutAndExit(HttpTransfer& inet, QWidget* form) {
     emptyFolder(htmlDir());
     emptyFolder(xmlDir());
     if (SendRequest(inet, service::logoutUrl(gCid, gUserId))) {
+        const waits::Scope waiting;
         QCoreApplication::processEvents();
     }
     program::endProgram();

@@ -57,8 +57,10 @@ void frmSnap::setUpControls() {
     connect(cmdCan, &QPushButton::clicked, this, &frmSnap::cmdCan_Click);
 }
 
-QString frmSnap::localPath() const {
-    return program::programPath(m_fileName);
+// The picture is kept under a name of the program's own: a name the service sends ("Inet.ini")
+// could otherwise replace, then delete, a file of the program folder.
+QString frmSnap::localPath() {
+    return program::programPath(QStringLiteral("snapshot-picture.jpg"));
 }
 
 void frmSnap::Form_Load() {
@@ -67,18 +69,18 @@ void frmSnap::Form_Load() {
     if (index < 0) {
         return;
     }
+    m_camera = index;
     QString reply;
     if (!SendRequestReply(objInet, service::snapshotUrl(gSelTable[index].SELCAMID), reply)) {
         return;
     }
     const QString fileName = reply.mid(2);
-    // The name becomes a path in the program folder: only a plain name may.
+    // The name goes into the picture's URL: only a plain name may.
     if (!IsPlainFileName(fileName)) {
         ShowMessage(kSnapFailed, dialogs::Icon::Critical);
         return;
     }
-    m_fileName = fileName;
-    if (!DownloadJpeg(objInet, service::snapshotPictureUrl(m_fileName), localPath())) {
+    if (!DownloadJpeg(objInet, service::snapshotPictureUrl(fileName), localPath())) {
         ShowMessage(kSnapFailed, dialogs::Icon::Critical);
     }
     const QPixmap picture(localPath());
@@ -91,13 +93,12 @@ void frmSnap::Form_Load() {
 }
 
 void frmSnap::cmdSave_Click() {
-    const int index = FindCurrentCamera();
-    if (index < 0) {
+    if (m_camera < 0 || m_camera >= gSelTable.size()) {
         return;
     }
     const QString target = dialogs::pickSaveFile(
         QStringLiteral("名前を付けて静止画を保存"),
-        program::programPath(gSelTable[index].SELCAMNM + QStringLiteral(".jpg")),
+        program::programPath(gSelTable[m_camera].SELCAMNM + QStringLiteral(".jpg")),
         QStringLiteral("*.jpg"));
     if (target.isEmpty()) {
         return;
@@ -118,7 +119,5 @@ void frmSnap::done(int result) {
 }
 
 void frmSnap::Form_Unload() {
-    if (!m_fileName.isEmpty()) {
-        QFile::remove(localPath());
-    }
+    QFile::remove(localPath());
 }

@@ -31,8 +31,8 @@ private:
     void setUpControls();
     void Form_Load();
     void Form_Unload();
-    QString localPath() const;
+    static QString localPath();
 
-    // The picture's name as the service sent it; empty until a snapshot was received.
-    QString m_fileName;
+    // The gSelTable row of the camera shot; -1 when there was none at the position.
+    int m_camera = -1;
 };

@@ -2,6 +2,7 @@
 #include "ScreenDriver.h"
 #include "SessionLogin.h"
 #include "account/SessionModel.h"
+#include "account/ShownFaults.h"
 #include "admin/Registration.h"
 #include "admin/UserEdit.h"
 #include "admin/UserList.h"
@@ -173,12 +174,22 @@ TEST_F(UserAdminTest, ListShowsEveryUserWithAMaskInsteadOfThePassword) {
 }
 
 TEST_F(UserAdminTest, ListDocumentEdgeCases) {
+    // Twelve users without names: every row shows, each name empty; nine faults are shown one
+    // by one and the other three counted in one more box.
+    QByteArray nameless;
+    QStringList namelessRows = {"ユーザーＩＤ,パスワード,ユーザー名"};
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray id = QByteArray::number(200001 + i);
+        nameless += "<USERTBL><UID>" + id + "</UID><UPW>1234</UPW></USERTBL>";
+        namelessRows.append(QString::fromLatin1(id) + ",****,");
+    }
     const struct {
         const char* name;
-        const char* users; // the rows inside the first child of the document element
+        QByteArray users; // the rows inside the first child of the document element
         QStringList rows;
         int faults;
     } cases[] = {
+        {"twelve rows without their names", nameless, namelessRows, 10},
         {"no users", "", {"ユーザーＩＤ,パスワード,ユーザー名"}, 0},
         {"a row without its name",
          "<USERTBL><UID>012345</UID><UPW>0007</UPW></USERTBL>"
@@ -196,6 +207,9 @@ TEST_F(UserAdminTest, ListDocumentEdgeCases) {
         QWidget* list = screens::switchTo(screens::name::frmUser, nullptr);
         EXPECT_EQ(gridRows(list), c.rows);
         ASSERT_EQ(script.boxes.size(), c.faults) << script.texts().join('|').toStdString();
+        if (c.faults > servicedoc::ShownFaults::kShown) {
+            EXPECT_EQ(script.boxes.back().text, "ほかに 3 件の誤りがあります。");
+        }
         script.boxes.clear();
         // Nothing is chosen, so the edit button asks for a user.
         click(list, "cmdUpd");
@@ -360,7 +374,9 @@ TEST_F(UserAdminTest, OnlyAnAdministratorIsServed) {
     EXPECT_EQ(script.texts(), (QStringList{noRights, QStringLiteral("ユーザー情報取り込み失敗")}));
     EXPECT_EQ(script.boxes.value(1).icon, dialogs::Icon::Critical);
     EXPECT_FALSE(QFileInfo::exists(demo->dataDir() + "/xml/VQR1000000001/100002_NO30.xml"));
-    EXPECT_EQ(gridRows(list).size(), 0);
+    // Nothing of an earlier list stays: the grid holds its header alone.
+    EXPECT_EQ(gridRows(list), QStringList({"ユーザーＩＤ,パスワード,ユーザー名"}));
+    EXPECT_TRUE(gUsers.isEmpty());
 
     script.boxes.clear();
     gEditUserId = QStringLiteral("100003");

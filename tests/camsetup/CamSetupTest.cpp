@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +212,39 @@ TEST_F(CamSetupTest, RegistersTheEditedLayoutAndTheLiveScreenShowsIt) {
     QStringList reloaded = layoutOf(gSelTable);
     EXPECT_EQ(reloaded, (QStringList{"0,0,C003,事務所&金庫", "0,2,C003,事務所&金庫",
                                      "1,0,C016,裏口", "3,4,C005,売場"}));
+}
+
+// A registration keeps what the live screens read of every camera until the next login (its
+// store, sound flag, recording mode and presets), also on the pages the editor never showed.
+TEST_F(CamSetupTest, ARegistrationKeepsWhatTheLiveScreensRead) {
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    const QList<SelEntry> before = gSelTable;
+    QWidget* screen = open(screens::name::frmCamSel);
+    ASSERT_TRUE(screen);
+    script.answerNext(dialogs::Answer::Ok);
+    click(screen, "cmdUpd");
+    EXPECT_EQ(script.texts(), (QStringList{kConfirmRegister, kRegistered}));
+    ASSERT_EQ(gSelTable.size(), before.size());
+    bool someSound = false;
+    for (const SelEntry& old : before) {
+        SCOPED_TRACE(old.SELCAMID.toStdString());
+        const auto found =
+            std::find_if(gSelTable.cbegin(), gSelTable.cend(), [&](const SelEntry& r) {
+                return r.SELPAGE == old.SELPAGE && r.SELPOS == old.SELPOS;
+            });
+        ASSERT_NE(found, gSelTable.cend());
+        EXPECT_EQ(found->SELCAMID, old.SELCAMID);
+        EXPECT_EQ(found->SELBURL, old.SELBURL);
+        EXPECT_EQ(found->SELSOUND, old.SELSOUND);
+        EXPECT_EQ(found->SELRECMODE, old.SELRECMODE);
+        EXPECT_EQ(found->SELRECSTRGSIZE, old.SELRECSTRGSIZE);
+        for (int slot = 1; slot <= PresetSlots::kCount; ++slot) {
+            EXPECT_EQ(found->Presets[slot].PRENM, old.Presets[slot].PRENM);
+            EXPECT_EQ(found->Presets[slot].PRENO, old.Presets[slot].PRENO);
+        }
+        someSound = someSound || found->SELSOUND == 1;
+    }
+    EXPECT_TRUE(someSound);
 }
 
 TEST_F(CamSetupTest, CancelAtTheConfirmationSendsNothing) {

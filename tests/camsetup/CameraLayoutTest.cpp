@@ -67,7 +67,7 @@ TEST(PageRecords, FollowTheTableOrderAndStartARecordAtEachPageChange) {
     EXPECT_EQ(records[2].PageNo, 3); // a split page makes a second record
     EXPECT_EQ(slotsOf(records[2]), positions({{2, "C006"}}));
     EXPECT_EQ(records[0].Slots[1].SELCAMNM, QStringLiteral("C005名"));
-    EXPECT_EQ(records[0].Slots[1].SELSOUND, 0);
+    EXPECT_EQ(records[0].Slots[1].SELSOUND, 1); // the whole row: the live screens read it
     EXPECT_TRUE(BuildPageRecords({}).isEmpty());
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #ifdef KANSHIRO_TEST_BROWSER
+#include "live/LivePage.h"
 #include "platform/browser/BrowserView.h"
 #endif
 #ifdef KANSHIRO_TEST_WIDGETS
+#include "admin/UserList.h"
+#include "schedules/ScheduleLists.h"
 #include "screenkit/Screens.h"
 
 #include <QApplication>
@@ -40,7 +43,17 @@ int main(int argc, char** argv) {
     testsupport::addProgramStateReset([] {
         screens::clearRequested();
         screens::unregisterAll();
+        gUsers.clear();
+        gEditUserId.clear();
+        gTimerList.clear();
+        gWeekdayList.clear();
+        gListCnt.clear();
+        gListToTime.clear();
+        gListYoubi.clear();
     });
+#endif
+#ifdef KANSHIRO_TEST_BROWSER
+    testsupport::addProgramStateReset([] { gCamCmdBusy = false; });
 #endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
     return RUN_ALL_TESTS();

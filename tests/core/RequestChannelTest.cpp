@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -24,9 +25,10 @@ QString refusedUrl() {
 class RequestChannelTest : public testsupport::DemoServiceSuite {
 protected:
     QString probeUrl() const { return demo->baseUrl() + QStringLiteral("main/probe.php?A=1"); }
-    void reply(const QByteArray& body, bool raw = false) {
+    void reply(const QByteArray& body, bool raw = false, int delayMs = 0) {
         DemoFault fault;
         fault.body = body;
+        fault.delayMs = delayMs;
         fault.raw = raw;
         demo->setFault(kProbe, fault);
     }
@@ -109,6 +111,52 @@ TEST_F(RequestChannelTest, AHungServerEndsInATimeOutAndBusyIsSetOnlyMeanwhile) {
     EXPECT_FALSE(gBusy);
     ASSERT_EQ(script.boxes.size(), 2);
     EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n"));
+}
+
+// A request made inside another command's busy time leaves the flag set for the rest of it.
+TEST_F(RequestChannelTest, BusyStaysSetUntilTheOutermostRequestEnds) {
+    reply("OK");
+    {
+        const QScopedValueRollback command(gBusy, true);
+        EXPECT_TRUE(SendRequest(inet, probeUrl()));
+        EXPECT_TRUE(gBusy);
+        EXPECT_EQ(FetchText(inet, probeUrl()), "OK");
+        EXPECT_TRUE(gBusy);
+    }
+    EXPECT_FALSE(gBusy);
+}
+
+// One component does one transfer at a time: a request started on it while another waits is
+// refused, and the one waiting still gets its own reply.
+TEST_F(RequestChannelTest, ASecondRequestOnAComponentInUseIsRefused) {
+    reply("OK first", false, 300);
+    bool secondDone = false;
+    QTimer::singleShot(50, &inet, [&] {
+        EXPECT_FALSE(SendRequest(inet, demo->baseUrl() + QStringLiteral("main/other.php")));
+        secondDone = true;
+    });
+    QString first;
+    EXPECT_TRUE(SendRequestReply(inet, probeUrl(), first));
+    EXPECT_TRUE(secondDone);
+    EXPECT_EQ(first, "OK first");
+    ASSERT_EQ(script.boxes.size(), 2); // the refusal as a transfer error, then the empty reply
+    EXPECT_TRUE(script.boxes[0].text.startsWith("エラー発生\r\n12019 "))
+        << script.boxes[0].text.toStdString();
+    for (const testsupport::DemoRequest& request : demo->requests()) {
+        EXPECT_NE(request.path, "/main/other.php");
+    }
+    EXPECT_FALSE(gBusy);
+}
+
+// A wait whose component is destroyed ends there, without waiting for the reply.
+TEST_F(RequestChannelTest, AWaitEndsWhenItsComponentIsDestroyed) {
+    reply("OK", false, 20000);
+    auto* doomed = new HttpTransfer;
+    bool replyTime = false;
+    QTimer::singleShot(100, &inet, [doomed] { delete doomed; });
+    QTimer::singleShot(10000, &inet, [&] { replyTime = true; });
+    EXPECT_FALSE(doomed->get(probeUrl(), kReplyLimit));
+    EXPECT_FALSE(replyTime);
 }
 
 // A server that keeps sending a byte now and then never stalls; the overall deadline ends it.

@@ -1,15 +1,17 @@
 #include "core/Settings.h"
+#include "OrdinaryUserFiles.h"
 #include "ProgramFolder.h"
 #include "platform/base/Dialogs.h"
+#include "platform/base/LockedFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <sys/fsuid.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
+using testsupport::OrdinaryUserFiles;
 using testsupport::ProgramFolder;
 
 TEST(ReadIni, MissingOrErrorValuesLeaveTheVariableAsItWas) {
@@ -53,6 +55,12 @@ TEST(WriteIni, AFailedWriteIsReportedUnderItsOwnTitle) {
 
 class RefreshTest : public ::testing::Test {
 protected:
+    // The files of the program folder but the lock file, which stays once made.
+    QStringList filesBesideTheLock() const {
+        QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        files.removeAll(lockedfile::kLockName);
+        return files;
+    }
     void refresh() {
         RefreshSettingsFile([this](const ErrorInfo& error) { reported.append(error); });
     }
@@ -93,33 +101,6 @@ TEST_F(RefreshTest, NothingToKeepAndNoMasterCopyLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(folder.filePath("Inet.ini")));
 }
 
-// While it lives, files are opened with the rights of an ordinary user, so that permissions
-// bind as they do for the program's users: the tests run as root, whom they do not bind. The
-// file-system user belongs to the calling thread, the one that runs the refresh.
-class OrdinaryUserFiles {
-public:
-    OrdinaryUserFiles() {
-        if (::geteuid() == 0) {
-            ::setfsgid(kNobody);
-            ::setfsuid(kNobody);
-        }
-    }
-    ~OrdinaryUserFiles() {
-        if (::geteuid() == 0) {
-            ::setfsuid(0);
-            ::setfsgid(0);
-        }
-    }
-    OrdinaryUserFiles(const OrdinaryUserFiles&) = delete;
-    OrdinaryUserFiles& operator=(const OrdinaryUserFiles&) = delete;
-
-    // The user whose rights apply: an ordinary one (nobody) for root, else the user itself.
-    static uid_t user() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
-
-private:
-    static constexpr uid_t kNobody = 65534;
-};
-
 // A settings file that cannot be replaced, because the file itself or its folder may not be
 // written, keeps every line; the cause is reported once, and no half-written file is left.
 TEST_F(RefreshTest, ASettingsFileThatCannotBeWrittenKeepsItsContent) {
@@ -145,14 +126,14 @@ TEST_F(RefreshTest, ASettingsFileThatCannotBeWrittenKeepsItsContent) {
         ASSERT_EQ(::chmod(iniFile, c.fileWritable ? 0644 : 0444), 0);
         ASSERT_EQ(::chown(folderPath, c.folderWritable ? OrdinaryUserFiles::user() : 0, -1), 0);
         ASSERT_EQ(::chmod(folderPath, c.folderWritable ? 0755 : 0555), 0);
-        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        const QStringList before = filesBesideTheLock();
         {
             OrdinaryUserFiles ordinary;
             refresh();
         }
         ASSERT_EQ(::chmod(folderPath, 0700), 0);
         EXPECT_EQ(folder.read("Inet.ini"), old);
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before);
+        EXPECT_EQ(filesBesideTheLock(), before);
         EXPECT_EQ(gCid, "VQR1234567890");
         ASSERT_EQ(reported.size(), 1);
         EXPECT_EQ(reported[0].number, c.number);

@@ -319,6 +319,8 @@ TEST_F(CameraPanel, ARefusedNameIsReportedAndMemoryKeepsTheOldName) {
     EXPECT_EQ(script.texts(), QStringList({"登録できません", "プリセット登録失敗！"}));
     EXPECT_EQ(control<QComboBox>(screen, "cmbPreGo")->itemText(2), "②");
     EXPECT_TRUE(gSelTable[FindCurrentCamera()].Presets[2].PRENM.isEmpty());
+    // Nothing was registered: the slot keeps its free look.
+    EXPECT_TRUE(showsPicture(screen->cmdPreSet[2], screen->cmdPreSetOff[2]));
 }
 
 TEST_F(CameraPanel, TheMoveSendsThePresetNumberTheCameraKnows) {
@@ -377,7 +379,57 @@ TEST_F(CameraPanel, KeysSendTheButtonsCommands) {
     QTest::keyClick(screen, Qt::Key_7, Qt::ControlModifier);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(script.boxes.isEmpty());
-    EXPECT_TRUE(control<QWidget>(screen, "cmdZoomIn")->toolTip().endsWith("キー: Page Up"));
+    // The tooltips are the buttons' own hints; the keys are listed on the screen instead.
+    EXPECT_EQ(control<QWidget>(screen, "cmdZoomIn")->toolTip(), "ズームイン！");
+    EXPECT_EQ(control<QWidget>(screen, "cmdUp")->toolTip(), "");
+    EXPECT_EQ(control<QWidget>(screen, "cmdPreGo")->toolTip(), "プリセットへ移動します。");
+    EXPECT_TRUE(control<QLabel>(screen, "lblKeys")->text().contains("Ctrl+1～8"));
+}
+
+// A key held down repeats while its command waits: the repeats are dropped silently instead of
+// each answering with the busy message.
+TEST_F(CameraPanel, AKeyRepeatedDuringItsCommandIsDropped) {
+    frmLive* screen = open(kTypeTwo);
+    testsupport::duringNextRequest(screen, [screen] {
+        QTest::keyClick(screen, Qt::Key_Right);
+        QTest::keyClick(screen, Qt::Key_Right);
+    });
+    QTest::keyClick(screen, Qt::Key_Right);
+    EXPECT_EQ(sent(), QStringList({"C002/nphControlCamera?Direction=PanRight"}));
+    EXPECT_TRUE(script.boxes.isEmpty());
+}
+
+// The arrow keys move the preset list when it has the focus; the camera is not steered.
+TEST_F(CameraPanel, ArrowKeysMoveThePresetListWhenItHasTheFocus) {
+    frmLive* screen = open(kPresetsDiffer);
+    auto* presets = control<QComboBox>(screen, "cmbPreGo");
+    presets->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), presets);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(presets, key);
+    }
+    EXPECT_EQ(presets->currentIndex(), 1); // from none: 0, 1, 2, then back to 1
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+// A user without camera control sees no panel control, and the keys steer nothing.
+TEST_F(CameraPanel, AGuestHasNoPanelAndItsKeysSendNothing) {
+    ASSERT_TRUE(testsupport::logInAs(QStringLiteral("100003"), QStringLiteral("0000")));
+    ASSERT_EQ(gKengen, 3);
+    frmLive* screen = open(kTypeTwo);
+    for (QWidget* control : screen->findChildren<QWidget*>()) {
+        if (control->parentWidget() == screen &&
+            screen->picCamCntl->geometry().contains(control->geometry())) {
+            EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
+        }
+    }
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Home),
+          QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::ControlModifier, Qt::Key_2)}) {
+        QTest::keyClick(screen, key.key(), key.keyboardModifiers());
+    }
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(script.boxes.isEmpty());
 }
 
 TEST_F(CameraPanel, KeysTypedIntoThePresetNameSendNothing) {

@@ -101,6 +101,36 @@ protected:
     dialogs::Script script;
 };
 
+// The 4- and 9-camera screens offer the recording buttons by the single view's rule: a
+// recordable camera and every right; the company's recording flag does not decide.
+TEST_F(GridScreens, RecordingButtonsFollowTheSingleViewsRule) {
+    const struct {
+        qint16 kengen;
+        qint16 hasRecCam;
+        qint16 recUmu;
+        bool shown;
+    } cases[] = {{0, 1, 0, true}, {0, 0, 1, false}, {1, 1, 1, false}, {3, 1, 1, false}};
+    gCurPage = kEmptyPage;
+    for (const auto& c : cases) {
+        for (const screens::Name name : {screens::name::frmLive4, screens::name::frmLive9}) {
+            SCOPED_TRACE(testing::Message() << name.toString().toStdString() << " " << c.kengen
+                                            << "/" << c.hasRecCam << "/" << c.recUmu);
+            gKengen = c.kengen;
+            gHasRecCam = c.hasRecCam;
+            gRecUmu = c.recUmu;
+            QWidget* screen = open(name);
+            ASSERT_NE(screen, nullptr);
+            for (const char* button : {"cmdRecResv", "cmdRecLook"}) {
+                EXPECT_EQ(control<QWidget>(screen, button)->isVisible(), c.shown) << button;
+            }
+            for (const char* pressed : {"cmdRecResvOn", "cmdRecLookOn"}) {
+                EXPECT_FALSE(control<QWidget>(screen, pressed)->isVisible()) << pressed;
+            }
+            testsupport::deleteWindows([](const QWidget*) { return true; });
+        }
+    }
+}
+
 TEST_F(GridScreens, NineBlockOneShowsPositionsTenToSixteenAndAsksForKindFourPages) {
     gCurPage = kFullPage;
     gNineBlock = 1;

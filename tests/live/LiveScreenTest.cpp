@@ -20,10 +20,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -241,7 +243,12 @@ TEST_F(LiveScreenTest, RightsDecideWhichCommandsShow) {
         gSpFlg = c.spFlg;
         gHasRecCam = c.hasRecCam;
         auto live = open(0, 3); // an empty position: no page to wait for
-        EXPECT_EQ(shown(*live, "picCamCntl"), c.panel);
+        // The panel goes with everything placed on it.
+        for (const char* name :
+             {"picCamCntl", "cmdUp", "cmdHome", "cmdNorm", "lblHOME", "cmdPreSet_1", "cmdPreSet_8",
+              "Label1", "txtPreNm", "cmbPreGo", "cmdPreGo", "lblKeys"}) {
+            EXPECT_EQ(shown(*live, name), c.panel) << name;
+        }
         EXPECT_EQ(shown(*live, "cmdRecResv"), c.recording);
         EXPECT_EQ(shown(*live, "cmdRecLook"), c.recording);
         EXPECT_EQ(shown(*live, "cmdUser"), c.users);
@@ -411,6 +418,25 @@ TEST_F(LiveScreenTest, ViewSwitchesChangeTheScreenByNameWithTheSwitchFlagSet) {
             delete window; // the stand-in of the 9-camera screen
         }
     }
+}
+
+// The snapshot screen shows the camera that was shot: automatic switching waits meanwhile.
+TEST_F(LiveScreenTest, AutomaticSwitchingWaitsWhileTheSnapshotIsOpen) {
+    auto live = open(0, 0);
+    live->startAutoSwitch(5);
+    bool switchingMeanwhile = true;
+    screens::registerScreen(screens::name::frmSnap, [&] {
+        switchingMeanwhile = live->timerAuto.isActive();
+        auto* standIn = new QDialog;
+        QTimer::singleShot(0, standIn, &QDialog::accept);
+        return standIn;
+    });
+    click(live.get(), "cmdSnap");
+    screens::unregisterAll();
+    EXPECT_EQ(screens::requested(), QStringList({"frmSnap"}));
+    EXPECT_FALSE(switchingMeanwhile);
+    EXPECT_TRUE(live->timerAuto.isActive());
+    EXPECT_EQ(live->timerAuto.interval(), 5000);
 }
 
 TEST_F(LiveScreenTest, AViewersNewWindowBecomesOneCameraCommand) {

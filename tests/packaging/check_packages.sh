@@ -15,9 +15,9 @@ fail() {
 }
 
 contents=$(dpkg-deb -c "$client_deb")
-for path in ./usr/bin/kanshiro ./usr/share/kanshiro/logo.jpg ./etc/kanshiro/Inet.iniorg \
-    ./usr/share/applications/kanshiro.desktop ./usr/share/icons/hicolor/48x48/apps/kanshiro.png \
-    ./usr/share/icons/hicolor/scalable/apps/kanshiro.svg; do
+for path in ./usr/bin/kanshiro ./usr/lib/kanshiro/lrec ./usr/share/kanshiro/logo.jpg \
+    ./etc/kanshiro/Inet.iniorg ./usr/share/applications/kanshiro.desktop \
+    ./usr/share/icons/hicolor/48x48/apps/kanshiro.png ./usr/share/icons/hicolor/scalable/apps/kanshiro.svg; do
     grep -q " $path\$" <<<"$contents" || fail "$client_deb lacks $path"
 done
 dpkg-deb -f "$client_deb" Depends | grep -q libqt6webenginewidgets6 || fail "client dependencies"

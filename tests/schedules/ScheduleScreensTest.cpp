@@ -300,6 +300,23 @@ TEST_F(ScheduleScreens, CancelStopsWithItsMessagesAndSendsTheRow) {
     EXPECT_EQ(script.texts(), QStringList({"現在録画予約はありません。"}));
 }
 
+// A click on the camera list while a cancel waits is ignored: it would load the other camera's
+// list over the cancel's request and abort it, while the cancel still said it was done.
+TEST_F(ScheduleScreens, ACameraClickDuringACancelIsIgnored) {
+    const QDateTime first(now.date().addDays(1), QTime(9, 0));
+    addTimerBooking(first, 1);
+    QWidget* screen = open(screens::name::frmRECdata);
+    chooseRow(screen, 1);
+    script.answerNext(dialogs::Answer::Yes);
+    testsupport::duringNextRequest(screen, [&] { chooseCamera(screen, 2); });
+    click(screen, "cmdREC_upd");
+    EXPECT_EQ(script.texts(), QStringList({"指定された予約データを取り消してよろしいですか？",
+                                           "タイマー録画予約を取り消しました。"}));
+    EXPECT_EQ(demo->query("SELECT COUNT(*) FROM timer_bookings WHERE recstatus = 0")[0][0], "0");
+    EXPECT_EQ(selectedCamera(screen), 1);
+    EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 1);
+}
+
 TEST_F(ScheduleScreens, WeekdayListShowsRecordedBookingsAndEmptyCellsForUnknownDays) {
     demo->execute(
         "INSERT INTO weekday_bookings (cid, camid, youbi, frtime, totime, frcnt, quality, "

@@ -2,10 +2,13 @@
 #include "ProgramFolder.h"
 #include "ScreenDriver.h"
 #include "SessionLogin.h"
+#include "account/SessionModel.h"
 #include "core/ViewState.h"
+#include "live/LiveLookups.h"
 #include "platform/base/Dialogs.h"
 #include "snapshot/frmSnap.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -21,6 +24,7 @@ using testsupport::DemoFault;
 using testsupport::DemoRequest;
 
 const QString kSnapFailed = QStringLiteral("静止画取得失敗！");
+const QString kLocalName = QStringLiteral("snapshot-picture.jpg");
 
 // A made-up answer: text sent as the service sends text (Shift_JIS).
 DemoFault answer(const QByteArray& utf8) {
@@ -67,14 +71,16 @@ protected:
 
 TEST_F(SnapshotScreen, ShowsTheServicesPictureAndDeletesItOnClosing) {
     auto screen = open();
-    ASSERT_EQ(picturesInFolder().size(), 1);
-    const QString name = picturesInFolder().value(0);
-    EXPECT_EQ(serviceRequests(),
-              QStringList({"/main/snapget.php?CAMID=C002", "/snap/" + name + u'?'}));
+    // The picture is kept under the program's own name, whatever the service called it.
+    ASSERT_EQ(picturesInFolder(), QStringList({kLocalName}));
+    const QStringList asked = serviceRequests();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0], "/main/snapget.php?CAMID=C002");
+    const QString name = asked[1].mid(6).chopped(1); // "/snap/" + name + "?"
     QFile served(demo->dataDir() + QStringLiteral("/snap/") + name);
     ASSERT_TRUE(served.open(QIODevice::ReadOnly));
     const QByteArray bytes = served.readAll();
-    EXPECT_EQ(folder.read(name), bytes);
+    EXPECT_EQ(folder.read(kLocalName), bytes);
     const QImage shown = control<QLabel>(screen.get(), "pic")->pixmap().toImage();
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
               QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32));
@@ -88,7 +94,6 @@ TEST_F(SnapshotScreen, ShowsTheServicesPictureAndDeletesItOnClosing) {
 
 TEST_F(SnapshotScreen, SavesACopyWhereTheUserChoosesAndNothingWhenCancelled) {
     auto screen = open();
-    const QString local = folder.filePath(picturesInFolder().value(0));
     QTemporaryDir elsewhere;
     const QString target = elsewhere.filePath(QStringLiteral("店.jpg"));
     QFile old(target);
@@ -104,10 +109,49 @@ TEST_F(SnapshotScreen, SavesACopyWhereTheUserChoosesAndNothingWhenCancelled) {
     click(screen.get(), "cmdSave");
     QFile copy(target);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), folder.read(QFileInfo(local).fileName()));
+    EXPECT_EQ(copy.readAll(), folder.read(kLocalName));
     EXPECT_EQ(script.pickerPrompts,
               QStringList({"名前を付けて静止画を保存", "名前を付けて静止画を保存"}));
     EXPECT_TRUE(script.boxes.isEmpty());
+}
+
+// A reply that names a file of the program folder cannot replace or delete it: the picture is
+// downloaded under the program's own name.
+TEST_F(SnapshotScreen, ANameOfTheProgramFolderLeavesThatFileAlone) {
+    QFile settings(folder.filePath(QStringLiteral("Inet.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[SYSTEM]\r\n");
+    settings.close();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(&buffer, "JPG"));
+    demo->setFault(QStringLiteral("/main/snapget.php"), answer("OKInet.ini"));
+    DemoFault picture;
+    picture.body = jpeg;
+    picture.raw = true;
+    demo->setFault(QStringLiteral("/snap/Inet.ini"), picture);
+    auto screen = open();
+    EXPECT_TRUE(script.boxes.isEmpty());
+    EXPECT_EQ(folder.read(kLocalName), jpeg);
+    EXPECT_EQ(folder.read(QStringLiteral("Inet.ini")), "[SYSTEM]\r\n");
+    click(screen.get(), "cmdCan");
+    EXPECT_EQ(folder.read(QStringLiteral("Inet.ini")), "[SYSTEM]\r\n");
+    EXPECT_TRUE(picturesInFolder().isEmpty());
+}
+
+// The save proposes the camera that was shot, also when the single view has moved on since.
+TEST_F(SnapshotScreen, TheSaveProposesTheCameraShot) {
+    auto screen = open();
+    gSinglePos = 4; // another camera of the page
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("copy.jpg"));
+    script.chooseNext(target);
+    click(screen.get(), "cmdSave");
+    ASSERT_EQ(script.suggestedPaths.size(), 1);
+    EXPECT_EQ(QFileInfo(script.suggestedPaths[0]).fileName(),
+              gSelTable[FindCameraAt(1)].SELCAMNM + ".jpg");
+    EXPECT_EQ(QFile(target).size(), QFile(folder.filePath(kLocalName)).size());
 }
 
 TEST_F(SnapshotScreen, ARefusalShowsOnlyTheServicesReason) {

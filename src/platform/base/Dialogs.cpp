@@ -62,6 +62,7 @@ QString pickFolder(const QString& prompt, const QString& startFolder) {
 
 QString pickSaveFile(const QString& title, const QString& suggestedPath, const QString& filter) {
     if (gScript) {
+        gScript->suggestedPaths.append(suggestedPath);
         return scriptedChoice(title);
     }
     return gPresenter ? gPresenter->pickSaveFile(title, suggestedPath, filter) : QString();

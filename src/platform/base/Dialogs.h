@@ -63,6 +63,7 @@ public:
     QList<Box> boxes;
     QList<QUrl> opened;
     QStringList pickerPrompts;
+    QStringList suggestedPaths; // what each save picker proposed
     QList<Answer> answers;
     QStringList choices;
 

@@ -1,5 +1,7 @@
 #include "FtpUpload.h"
 
+#include "Waits.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QThread>
@@ -38,7 +40,11 @@ QString remoteUrl(const Upload& transfer) {
     if (!folder.endsWith(u'/')) {
         folder += u'/';
     }
-    url.setPath(folder + transfer.remoteName);
+    // libcurl takes a URL's path as relative to the folder the login lands in; a path that
+    // starts with an encoded "/" is taken from the server's root, where the folder is.
+    const QByteArray path = QUrl::toPercentEncoding(folder + transfer.remoteName, "/");
+    const QByteArray fromRoot = path.startsWith('/') ? path.mid(1) : path;
+    url.setPath(QStringLiteral("/%2F") + QString::fromLatin1(fromRoot), QUrl::TolerantMode);
     return url.toString(QUrl::FullyEncoded);
 }
 
@@ -103,6 +109,7 @@ std::optional<ErrorInfo> upload(const Upload& transfer) {
     const int stallMs = gStallTimeoutMs;
     std::unique_ptr<QThread> worker(QThread::create(
         [&outcome, transfer, connectMs, stallMs] { outcome = run(transfer, connectMs, stallMs); }));
+    const waits::Scope waiting;
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();

@@ -1,5 +1,7 @@
 #include "HttpTransfer.h"
 
+#include "Waits.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -17,6 +19,7 @@ int gDeadlineMs = HttpTransfer::kDefaultDeadlineMs;
 constexpr int kConnectTimeoutError = 12029;
 constexpr int kStallTimeoutError = 12002;
 constexpr int kTooLargeError = 12017; // the transfer was cancelled
+constexpr int kInUseError = 12019;    // the component is not in a state to start
 
 // What the network layer may hold for a reply before this component takes it: a body past its
 // cap is noticed with at most this much more in memory.
@@ -85,7 +88,10 @@ void HttpTransfer::setUrl(const QString& url) {
 }
 
 void HttpTransfer::start() {
-    cancel();
+    if (stillExecuting()) {
+        refuseInUse();
+        return;
+    }
     m_body.clear();
     m_error.reset();
     if (!m_url.isValid() || m_url.scheme().compare("http", Qt::CaseInsensitive) != 0) {
@@ -116,17 +122,30 @@ void HttpTransfer::waitUntilDone() {
     if (!stillExecuting()) {
         return;
     }
+    const waits::Scope waiting;
     QEventLoop loop;
     connect(this, &HttpTransfer::finished, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
 bool HttpTransfer::get(const QString& url, qint64 maxBodySize) {
+    if (stillExecuting()) {
+        refuseInUse();
+        return false;
+    }
     setUrl(url);
     setMaxBodySize(maxBodySize);
     start();
+    const QPointer<HttpTransfer> alive(this);
     waitUntilDone();
-    return !m_error;
+    return alive && !m_error;
+}
+
+// One component does one transfer at a time: the one under way belongs to a caller still waiting
+// for it and keeps its URL, body and outcome; the caller refused is told why through error().
+void HttpTransfer::refuseInUse() {
+    m_error = ErrorInfo{kInUseError, QStringLiteral("前の通信がまだ終わっていません。")};
 }
 
 void HttpTransfer::stopTimers() {
@@ -182,6 +201,7 @@ void HttpTransfer::onFinished() {
     }
     m_reply = nullptr;
     stopTimers();
+    m_error.reset(); // a refused start meanwhile is not this transfer's outcome
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status < 400) {
         m_body.clear();

@@ -11,11 +11,12 @@
 
 class QNetworkReply;
 
-// The HTTP transfer component every screen that talks to a server owns: one GET at a time,
-// no cache, Basic credentials from the URL's user part. A transfer that cannot connect within
-// the connect time-out, receives nothing for the stall time-out, or is still running at its
-// overall deadline ends in an error, so no caller waits forever; one whose body grows past the
-// size it may have ends in an error as soon as it does, so no reply fills the memory.
+// The HTTP transfer component every screen that talks to a server owns: one GET at a time (a
+// start while one runs is refused with an error and leaves that one alone), no cache, Basic
+// credentials from the URL's user part. A transfer that cannot connect within the connect time-out,
+// receives nothing for the stall time-out, or is still running at its overall deadline ends in an
+// error, so no caller waits forever; one whose body grows past the size it may have ends in an
+// error as soon as it does, so no reply fills the memory.
 class HttpTransfer : public QObject {
     Q_OBJECT
 
@@ -33,14 +34,15 @@ public:
     void setUrl(const QString& url);
     // The largest body the next transfers accept, in bytes (until it is set, only an empty one).
     void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
-    // Starts the GET of the URL set last.
+    // Starts the GET of the URL set last; refused while a transfer runs.
     void start();
     bool stillExecuting() const;
-    // Waits for the end of the transfer while the user interface keeps processing events.
+    // Waits for the end of the transfer while the user interface keeps processing events; also
+    // ends when the component is destroyed.
     void waitUntilDone();
 
-    // Cancel, set the URL and the largest body, start and wait: true when the body arrived
-    // without error.
+    // Set the URL and the largest body, start and wait: true when the body arrived without
+    // error. False at once, with an error, while another transfer runs on this component.
     bool get(const QString& url, qint64 maxBodySize);
 
     const QByteArray& body() const { return m_body; }
@@ -57,6 +59,7 @@ private:
     void onHeaders();
     void onReadyRead();
     void failTooLarge();
+    void refuseInUse();
     void fail(int number, const QString& description);
     void restartStallTimer();
     void stopTimers();

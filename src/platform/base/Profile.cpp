@@ -1,9 +1,9 @@
 #include "Profile.h"
 
+#include "LockedFile.h"
 #include "TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace profile {
@@ -54,8 +54,13 @@ std::optional<QString> keyOf(const QString& line) {
 
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue) {
+    return stringIn(readFile(path), section, key, defaultValue);
+}
+
+QString stringIn(const QByteArray& contents, const QString& section, const QString& key,
+                 const QString& defaultValue) {
     bool inSection = false;
-    for (const QString& line : linesOf(readFile(path))) {
+    for (const QString& line : linesOf(contents)) {
         if (const auto name = sectionOf(line)) {
             inSection = sameName(*name, section);
         } else if (inSection) {
@@ -70,15 +75,9 @@ QString readString(const QString& path, const QString& section, const QString& k
 
 std::optional<ErrorInfo> writeString(const QString& path, const QString& section,
                                      const QString& key, const QString& value) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return ErrorInfo{file.error(), file.errorString()};
-    }
-    file.write(withString(readFile(path), section, key, value));
-    if (!file.commit()) {
-        return ErrorInfo{file.error(), file.errorString()};
-    }
-    return std::nullopt;
+    return lockedfile::update(path, [&](const QByteArray& current) {
+        return std::optional(withString(current, section, key, value));
+    });
 }
 
 QByteArray withString(const QByteArray& contents, const QString& section, const QString& key,

@@ -1,5 +1,7 @@
 #include "WidgetDialogs.h"
 
+#include "platform/base/Waits.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -127,7 +129,9 @@ std::unique_ptr<QMessageBox> buildMessageBox(const Box& box) {
 }
 
 Answer WidgetPresenter::msgBox(const Box& box) {
-    switch (buildMessageBox(box)->exec()) {
+    const auto shown = buildMessageBox(box);
+    const waits::Scope waiting; // timers keep firing while the box is open
+    switch (shown->exec()) {
     case QMessageBox::Cancel:
         return Answer::Cancel;
     case QMessageBox::Yes:
@@ -140,11 +144,13 @@ Answer WidgetPresenter::msgBox(const Box& box) {
 }
 
 QString WidgetPresenter::pickFolder(const QString& prompt, const QString& startFolder) {
+    const waits::Scope waiting;
     return QFileDialog::getExistingDirectory(nullptr, prompt, startFolder);
 }
 
 QString WidgetPresenter::pickSaveFile(const QString& title, const QString& suggestedPath,
                                       const QString& filter) {
+    const waits::Scope waiting;
     return QFileDialog::getSaveFileName(nullptr, title, suggestedPath, filter);
 }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 
@@ -66,16 +67,62 @@ ClickableLabel::ClickableLabel(QWidget* parent) : ClickableLabel(QString(), pare
 
 void ClickableLabel::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
+        const QPointer<ClickableLabel> alive(this);
         emit pressed();
+        if (!alive) {
+            return; // the handler took the label away
+        }
     }
     QLabel::mousePressEvent(event);
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        const QPointer<ClickableLabel> alive(this);
         emit clicked();
+        if (!alive) {
+            return;
+        }
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+QList<QWidget*> placedOn(QWidget* frame) {
+    QList<QWidget*> placed;
+    QWidget* window = frame->parentWidget();
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (frame->geometry().contains(child->geometry())) {
+            placed.append(child);
+        }
+    }
+    return placed;
+}
+
+namespace {
+
+// Takes the keys of a shortcut for the widget it watches (ShortcutOverride accepted).
+class KeepKeys : public QObject {
+public:
+    KeepKeys(const QList<QKeyCombination>& keys, QObject* parent) : QObject(parent), m_keys(keys) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            m_keys.contains(static_cast<QKeyEvent*>(event)->keyCombination())) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QList<QKeyCombination> m_keys;
+};
+
+} // namespace
+
+void keepKeys(QWidget* widget, const QList<QKeyCombination>& keys) {
+    widget->installEventFilter(new KeepKeys(keys, widget));
 }
 
 void setupCodeField(QLineEdit* field, int maxLength) {

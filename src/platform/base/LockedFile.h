@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ErrorInfo.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Files of the program folder that the client and the recorder both change ("Inet.ini",
+// "LRec.log"). A change holds the folder's lock file (kLockName) while it reads the file and
+// replaces it with a temporary file renamed over it: a reader never sees a torn file, and no
+// writer's change is lost to another's. The lock is the kernel's lock on an open file, so a
+// process that dies releases it.
+namespace lockedfile {
+
+inline const QString kLockName = QStringLiteral("Inet.lock");
+
+// What a change makes of the file's current contents (empty when the file does not exist);
+// nothing leaves the file as it is.
+using Change = std::function<std::optional<QByteArray>(const QByteArray& current)>;
+
+// Changes the file under the lock of its folder. An error when the lock cannot be had within a
+// few seconds, or the file cannot be read, written or renamed; the file is then as it was.
+std::optional<ErrorInfo> update(const QString& path, const Change& change);
+// Replaces the file through a temporary file and a rename, without the lock: for a file that
+// only one program writes, or under update's lock.
+std::optional<ErrorInfo> replace(const QString& path, const QByteArray& contents);
+
+} // namespace lockedfile

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/base/ErrorInfo.h"
+
+#include <QString>
+#include <optional>
+
+// What the recorder shares with the client in the program folder: the state key LRECST of the
+// settings file "Inet.ini" (section SYSTEM; the client writes "1" and "9", the recorder "0")
+// and the log "LRec.log", one line per recording. Both are changed under the folder's lock.
+namespace handshake {
+
+// The program folder: the variable KANSHIRO_PROGRAM_DIR, else the working folder (the client
+// starts the recorder with both set to its own program folder).
+QString programDir();
+
+// LRECST, trimmed; empty when the file or key is missing.
+QString readState(const QString& programDir);
+std::optional<ErrorInfo> writeState(const QString& programDir, const QString& value);
+
+// Appends a line (a line end is added) to "LRec.log" in Shift_JIS. Empty lines at the log's end
+// go first: the list of recordings ends at the first empty line, and would not show this one.
+std::optional<ErrorInfo> appendLogLine(const QString& programDir, const QString& line);
+
+} // namespace handshake
