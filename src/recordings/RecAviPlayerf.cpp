@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -255,9 +256,19 @@ void RecAviPlayerf::clearThumbnails() {
 }
 
 void RecAviPlayerf::loadThumbnails(int baseBlock) {
-    const int round = m_thumbnailRound;
-    for (int t = 0; t < kThumbnails && round == m_thumbnailRound; ++t) {
-        LoadThumbnail(t, baseBlock + t);
+    m_wantedBase = baseBlock;
+    // A selection made while stills arrive (a click, a step, the end of a minute) leaves its
+    // thumbnails to the load that runs, which starts over for it.
+    if (m_loadingThumbnails) {
+        return;
+    }
+    const QScopedValueRollback loading(m_loadingThumbnails, true);
+    int round = -1;
+    while (round != m_thumbnailRound) {
+        round = m_thumbnailRound;
+        for (int t = 0; t < kThumbnails && round == m_thumbnailRound; ++t) {
+            LoadThumbnail(t, m_wantedBase + t);
+        }
     }
 }
 
@@ -273,7 +284,7 @@ void RecAviPlayerf::LoadThumbnail(int t, int b) {
         lblSam[t]->setText(file.DateText + u' ' + file.TimeText);
         const QString path = thumbnailPath(t);
         const bool arrived = DownloadJpeg(Inet1, service::recordingFileUrl(file.JpgName), path);
-        // Another selection cleared the thumbnails meanwhile and fills them itself.
+        // Another selection cleared the thumbnails meanwhile: the load starts over for it.
         if (round != m_thumbnailRound) {
             QFile::remove(path);
             return;

@@ -76,4 +76,6 @@ private:
 
     std::unique_ptr<RecordingPlayback> m_playback; // once the recording's files are read
     int m_thumbnailRound = 0; // counts the clearings, so a thumbnail load knows it was overtaken
+    int m_wantedBase = 0;     // the block of thumbnail 0 of the selection made last
+    bool m_loadingThumbnails = false;
 };

@@ -372,6 +372,37 @@ TEST_F(RecordingPlayer, AThumbnailClickPlaysItsBlock) {
     EXPECT_EQ(currentCaptions(player), "000001");
 }
 
+TEST_F(RecordingPlayer, ASelectionWhileStillsArriveGetsTheThumbnailsOfItsOwnHour) {
+    // The first still comes late; meanwhile the next half-hour is chosen.
+    demo->setFault(QUrl(gRecHome).path() +
+                       "rec/VQR1000000001/C001/timer-1/20261130/202611300930.jpg",
+                   {.body = {}, .delayMs = 800, .pass = true});
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* list = window->findChild<QListWidget*>("lstDet");
+            if (gBusy && window->objectName() == "RecAviPlayerf" && list && list->count() == 3) {
+                poll.stop();
+                clicked = true;
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(1)).center());
+            }
+        }
+    });
+    poll.start(0);
+    QWidget* player = play("frmTrecPlay");
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(control<QListWidget>(player, "lstDet")->currentRow(), 1);
+    EXPECT_TRUE(playsMinute(player, "202611301000.avi"));
+    EXPECT_EQ(captions(player),
+              QStringList({"2026/11/30 10:00", "2026/11/30 10:10", "2026/11/30 10:20",
+                           "2026/11/30 10:30", kNoRecording, kNoRecording}));
+    EXPECT_EQ(stills(player), "111100");
+    EXPECT_EQ(currentCaptions(player), "100000");
+    EXPECT_TRUE(QDir(programFolder.path()).entryList({"*.jpg"}, QDir::Files).isEmpty());
+}
+
 TEST_F(RecordingPlayer, TheEndOfAMinuteSwapsToTheNextOneAndTheLastMinuteStops) {
     QWidget* player = play("frmTrecPlay");
     ASSERT_TRUE(playsMinute(player, "202611300930.avi"));
