@@ -103,8 +103,10 @@ RecAviPlayerf::RecAviPlayerf() {
     screens::removeCloseCommand(this);
     setWindowTitle(gAppName + QStringLiteral("タイマー録画プレイヤー"));
     CentreOnDesignArea(this);
+    // Both players show (black, one over the other) as the window opens, so that each has set up
+    // its picture before a frame waits for it; the first minute then hides player 0.
     WMP[0]->show();
-    WMP[1]->hide();
+    WMP[1]->show();
     // The recording is read once the window shows, with its caption saying so.
     QTimer::singleShot(0, this, &RecAviPlayerf::Form_Load);
 }
