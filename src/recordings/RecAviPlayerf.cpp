@@ -212,8 +212,9 @@ void RecAviPlayerf::setVideoFullScreen(bool fullScreen) {
         fraVideo->showFullScreen();
         fraVideo->activateWindow();
     } else {
-        fraVideo->setGeometry(kit::toRect(kit::Px{194, 12, 640, 480}));
+        fraVideo->setGeometry(kit::toRect(kVideoPlace));
         fraVideo->show();
+        activateWindow(); // the keys go to the video again
     }
     for (MediaPlayer* player : WMP) {
         player->setGeometry(fraVideo->rect());

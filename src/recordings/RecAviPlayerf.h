@@ -25,9 +25,12 @@ public:
     RecAviPlayerf();
     ~RecAviPlayerf() override;
 
+    // Where the video lies when it does not fill the screen.
+    static constexpr kit::Px kVideoPlace{194, 12, 640, 480};
+
     KIT_CONTROL(QListWidget, lstDet, kit::Px({12, 12, 170, 480}));
     // Holds the two players; it is what fills the screen in full screen.
-    KIT_CONTROL(QWidget, fraVideo, kit::Px({194, 12, 640, 480}));
+    KIT_CONTROL(QWidget, fraVideo, kVideoPlace);
     KIT_CONTROL_ARRAY(MediaPlayer, WMP, 2, ([](int) { return kit::Px{0, 0, 640, 480}; }));
     KIT_CONTROL(QLabel, lblPlayTime, kit::Px({846, 12, 142, 48}));
     KIT_CONTROL(QLabel, Label3, kit::Px({846, 66, 142, 24}));
