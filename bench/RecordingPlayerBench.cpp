@@ -4,11 +4,10 @@
 // advances of the player (within a block, to the next block, over a minute without video, to the
 // next half-hour).
 #include "DemoService.h"
+#include "ProgramFolder.h"
 #include "SessionLogin.h"
-#include "account/CameraLists.h"
 #include "core/RequestChannel.h"
 #include "core/ServiceAddresses.h"
-#include "core/Settings.h"
 #include "core/ViewState.h"
 #include "platform/base/Dialogs.h"
 #include "platform/gui/Grid.h"
@@ -266,16 +265,12 @@ int main(int argc, char** argv) {
     const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
     const QString shots = shotsAt > 0 ? args.value(shotsAt + 1) : QString();
     testsupport::DemoService demo({"--no-ftp"});
-    if (!demo.isReady()) {
+    // The program folder takes the thumbnails' passing files.
+    const testsupport::ProgramFolder folder;
+    if (!demo.isReady() || !testsupport::startSession(demo, folder, QStringLiteral("100002"),
+                                                      QStringLiteral("5678"))) {
         return 1;
     }
-    ReadIni(QStringLiteral("RECHOME"), kIniSection, demo.settingsFile(), gRecHome);
-    gServerHome = demo.baseUrl();
-    gAppName = QStringLiteral("Kanshiro");
-    if (!testsupport::logInAs(QStringLiteral("100002"), QStringLiteral("5678"))) {
-        return 1;
-    }
-    BuildCameraLists();
     registerScheduleScreens();
     registerRecordingScreens();
     dialogs::Script script;

@@ -26,28 +26,26 @@ PlaybackTarget currentCamera() {
     return target;
 }
 
-PlaybackTarget timerTarget(int row) {
-    const TimerEntry& entry = gTimerList[row - 1];
+// The recording of a list entry, for the current camera.
+template <typename Entry>
+PlaybackTarget entryTarget(const Entry& entry, qint16 weekday, qint16 mode) {
     PlaybackTarget target = currentCamera();
     target.FromTime = entry.FRTIME;
     target.ToTime = entry.TOTIME;
-    target.Weekday = 0;
-    target.Mode = kTimerMode;
+    target.Weekday = weekday;
+    target.Mode = mode;
     target.SizeCode = entry.SIZE;
     target.FrameRate = entry.FRCNT;
     return target;
 }
 
+PlaybackTarget timerTarget(int row) {
+    return entryTarget(gTimerList[row - 1], 0, kTimerMode);
+}
+
 PlaybackTarget weekdayTarget(int row) {
     const WeekdayEntry& entry = gWeekdayList[row - 1];
-    PlaybackTarget target = currentCamera();
-    target.FromTime = entry.FRTIME;
-    target.ToTime = entry.TOTIME;
-    target.Weekday = entry.YOUBI;
-    target.Mode = kWeekdayMode;
-    target.SizeCode = entry.SIZE;
-    target.FrameRate = entry.FRCNT;
-    return target;
+    return entryTarget(entry, entry.YOUBI, kWeekdayMode);
 }
 
 const PlayListScreen::Kind kTimer{

@@ -236,40 +236,17 @@ void RecordingPlayback::stepBack() {
 }
 
 void RecordingPlayback::stepForward() {
-    ++s_.mCurrentMinute;
     s_.mForwardPressed = true;
-    if (s_.mCurrentMinute < kMinutesPerBlock) {
-        const int block = s_.mBaseBlock + s_.mCurrentThumb;
-        if (!at(block, s_.mCurrentMinute).TimeText.isEmpty()) {
-            PlayMinute(block, s_.mCurrentMinute);
-        }
-        return;
-    }
-    ++s_.mCurrentThumb;
-    s_.mCurrentMinute = 0;
-    if (s_.mCurrentThumb == 3 || s_.mCurrentThumb >= kThumbnails) {
-        // The step leaves the half-hour of the entry.
-        if (s_.selectedEntry == entries_.size() - 1) {
-            closePlayer();
-            return;
-        }
-        if (s_.mCurrentThumb >= kThumbnails) {
-            s_.mCurrentThumb = 0;
-            s_.mBaseBlock += 6;
-        }
-        selectEntry(s_.selectedEntry + 1);
-        return;
-    }
-    const int next = s_.mBaseBlock + s_.mCurrentThumb;
-    if (next >= 0 && next < s_.mBlockCount) {
-        PlayMinute(next, 0);
-    }
+    moveOn(true);
 }
 
 void RecordingPlayback::clipEnded() {
-    if (s_.mSwitching) {
-        return;
+    if (!s_.mSwitching) {
+        moveOn(false);
     }
+}
+
+void RecordingPlayback::moveOn(bool stepped) {
     ++s_.mCurrentMinute;
     if (s_.mCurrentMinute < kMinutesPerBlock) {
         const int block = s_.mBaseBlock + s_.mCurrentThumb;
@@ -279,15 +256,26 @@ void RecordingPlayback::clipEnded() {
         return;
     }
     ++s_.mCurrentThumb;
+    if (stepped) {
+        s_.mCurrentMinute = 0;
+    }
     if (s_.mCurrentThumb == 3 || s_.mCurrentThumb >= kThumbnails) {
-        // At the end of the list playback starts over from its first entry; when that is the
-        // entry playing, it ends.
+        // The minute leaves the half-hour of the entry. After the last one a step ends playback,
+        // while the end of a clip starts over from the first entry (or ends, when that is the
+        // entry playing).
         if (s_.selectedEntry == entries_.size() - 1) {
-            selectEntry(0);
+            if (stepped) {
+                closePlayer();
+            } else {
+                selectEntry(0);
+            }
             return;
         }
         if (s_.mCurrentThumb >= kThumbnails) {
             s_.mBaseBlock += 6;
+            if (stepped) {
+                s_.mCurrentThumb = 0;
+            }
         }
         selectEntry(s_.selectedEntry + 1);
         return;

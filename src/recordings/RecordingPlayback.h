@@ -115,6 +115,9 @@ private:
     // Selects the entry as the list would, running its selection; nothing when it is selected.
     void selectEntry(int entry);
     void PlayMinute(int block, int minute);
+    // One minute on from the one playing, as a step forward (stepped) or the end of its clip
+    // moves.
+    void moveOn(bool stepped);
     void closePlayer();
     // The file clipEnded would start in this state.
     std::optional<RecordingFile> nextAfterEnd() const;

@@ -54,14 +54,6 @@ protected:
         RecordingScreens::TearDown();
     }
 
-    // Clicks a data row of the grid, as a person chooses a recording.
-    static void chooseRow(QWidget* screen, int row) {
-        auto* grid = control<Grid>(screen, "vsfgRec");
-        const QRect place = grid->visualItemRect(grid->item(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, place.center());
-        ASSERT_EQ(grid->gridRow(), row);
-    }
-
     // Plays row 1 of camera 1's list (C001) from the play list, as a person does, and waits until
     // the player has read the recording (or failed to).
     QWidget* play(const char* list) {
