@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 kanshiro_install_packages
-kanshiro_build kanshiro kanshiro-demo-service
+kanshiro_build kanshiro lrec kanshiro-demo-service
 
 demo_company="1000000001"
 

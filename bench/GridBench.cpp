@@ -1,6 +1,8 @@
-// The 16-camera screen against the single view: time to the first frames, the memory of the
-// client with all its browser engine processes while 16 tiles stream, and that memory after 50
-// round trips between the two screens against after one.
+// The 16-camera screen against the single view: time to the first frames, what the user waits
+// for from the click on a view switch until the new screen's last tile shows its picture, the
+// memory of the client with all its browser engine processes while 16 tiles stream, and that
+// memory after 50 round trips between the two screens against after one.
+#include "BenchSupport.h"
 #include "DemoService.h"
 #include "account/CameraLists.h"
 #include "account/SessionModel.h"
@@ -18,13 +20,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr qint16 kFullPage = 2;
+// Rounds of the four timed switches; the medians count.
+constexpr int kSwitchRounds = 7;
+// The tile whose title leads from the 16-camera screen back to the single view.
+constexpr int kTitleTile = 5;
 
 struct Memory {
     int processes = 0;
@@ -97,6 +105,119 @@ bool allTilesComplete(const QWidget* grid) {
         }
     }
     return true;
+}
+
+// The views of a live screen: "ie" of the single view, "ie_t" of the grids.
+QList<BrowserView*> viewsOf(QWidget* screen) {
+    QList<BrowserView*> views;
+    for (BrowserView* view : screen->findChildren<BrowserView*>()) {
+        if (view->objectName().startsWith(QLatin1String("ie")) && view->isVisible()) {
+            views.append(view);
+        }
+    }
+    return views;
+}
+
+// A tile shows its camera once most of it is painted in colour: neither the white of a view
+// that has drawn nothing yet nor the black background of a live page still waiting for its
+// picture.
+bool showsPicture(BrowserView* view) {
+    const QImage image = view->grab().toImage();
+    int samples = 0;
+    int coloured = 0;
+    for (int y = image.height() / 10; y < image.height(); y += qMax(1, image.height() / 10)) {
+        for (int x = image.width() / 10; x < image.width(); x += qMax(1, image.width() / 10)) {
+            const QColor c = image.pixelColor(x, y);
+            const int high = std::max({c.red(), c.green(), c.blue()});
+            const int low = std::min({c.red(), c.green(), c.blue()});
+            ++samples;
+            coloured += low < 240 && high > 40 ? 1 : 0;
+        }
+    }
+    return samples > 0 && coloured * 2 > samples;
+}
+
+// Clicks control as a person does and times until the screen named target is shown with a
+// picture on every one of its views.
+double clickToPictures(QWidget* control, const QString& target) {
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(control, Qt::LeftButton);
+    QWidget* screen = nullptr;
+    const bool shown = waitUntil(
+        [&] {
+            screen = shownScreen(target);
+            if (!screen) {
+                return false;
+            }
+            const QList<BrowserView*> views = viewsOf(screen);
+            return !views.isEmpty() && std::all_of(views.begin(), views.end(), showsPicture);
+        },
+        20000);
+    if (!shown) {
+        std::fprintf(stderr, "%s did not show every picture\n", qPrintable(target));
+        std::exit(1);
+    }
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+template <typename T> T* control(const char* screen, const QString& name) {
+    QWidget* shown = shownScreen(QLatin1String(screen));
+    T* found = shown ? shown->findChild<T*>(name) : nullptr;
+    if (!found) {
+        std::fprintf(stderr, "no %s on %s\n", qPrintable(name), screen);
+        std::exit(1);
+    }
+    return found;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The four switches a person makes all day, each from the click to the last picture on the new
+// screen, and the way back to the single view to start the next round.
+void timeSwitches() {
+    struct Switch {
+        const char* label;
+        const char* from;
+        QString control;
+        const char* to;
+        double goalMs; // 0: no goal of its own
+        std::vector<double> ms;
+    };
+    Switch switches[] = {
+        {"1 -> 16", "frmLive", QStringLiteral("lblCam16"), "frmLive16", 1000, {}},
+        {"16 -> 1 (tile title)",
+         "frmLive16",
+         QStringLiteral("lblTitle_%1").arg(kTitleTile),
+         "frmLive",
+         500,
+         {}},
+        {"1 -> 4", "frmLive", QStringLiteral("lblCam4"), "frmLive4", 500, {}},
+        {"4 -> 9", "frmLive4", QStringLiteral("lblCam9"), "frmLive9", 0, {}},
+        {"9 -> 1", "frmLive9", QStringLiteral("lblCam1"), "frmLive", 0, {}},
+    };
+    for (int round = 0; round < kSwitchRounds; ++round) {
+        for (Switch& step : switches) {
+            step.ms.push_back(
+                clickToPictures(control<QWidget>(step.from, step.control), QLatin1String(step.to)));
+            settle(500);
+        }
+    }
+    for (const Switch& step : switches) {
+        std::printf("click to all pictures, %-22s median %6.0f ms  (", step.label, median(step.ms));
+        for (const double ms : step.ms) {
+            std::printf(" %.0f", ms);
+        }
+        if (step.goalMs > 0) {
+            std::printf(" ) goal <= %.0f ms: %s\n", step.goalMs,
+                        median(step.ms) <= step.goalMs ? "met" : "NOT met");
+        } else {
+            std::printf(" )\n");
+        }
+    }
 }
 
 // Pictures of the three screens on the full page, the 16-camera one as it streams now.
@@ -179,10 +300,13 @@ int main(int argc, char** argv) {
     printMemory("16 tiles streaming", streaming);
     std::printf("%-34s goal PSS <= 400 MB: %s\n", "", streaming.pssMb <= 400 ? "met" : "NOT met");
 
+    // Round trips as a person makes them: 1画面 on the 16-camera screen, 16画面 on the single view.
     Memory afterOne;
     for (int trip = 1; trip <= 50; ++trip) {
-        single = screens::switchTo(screens::name::frmLive, grid);
-        grid = screens::switchTo(screens::name::frmLive16, single);
+        clickToPictures(control<QWidget>("frmLive16", QStringLiteral("cmdOne")),
+                        QStringLiteral("frmLive"));
+        clickToPictures(control<QWidget>("frmLive", QStringLiteral("lblCam16")),
+                        QStringLiteral("frmLive16"));
         settle(300);
         if (trip == 1) {
             afterOne = clientMemory();
@@ -195,8 +319,17 @@ int main(int argc, char** argv) {
     settle(2000);
     const Memory afterFifty = clientMemory();
     printMemory("after 50 round trips", afterFifty);
-    std::printf("%-34s PSS %+.1f MB (%.2f x after 1)\n", "growth from 1 to 50 round trips",
-                afterFifty.pssMb - afterOne.pssMb, afterFifty.pssMb / qMax(afterOne.pssMb, 1.0));
+    const double growth = afterFifty.pssMb / qMax(afterOne.pssMb, 1.0);
+    std::printf("%-34s PSS %+.1f MB (%.2f x after 1, goal <= 1.1: %s; goal <= 450 MB: %s)\n",
+                "growth from 1 to 50 round trips", afterFifty.pssMb - afterOne.pssMb, growth,
+                growth <= 1.1 ? "met" : "NOT met", afterFifty.pssMb <= 450 ? "met" : "NOT met");
+
+    clickToPictures(control<QWidget>("frmLive16", QStringLiteral("cmdOne")),
+                    QStringLiteral("frmLive"));
+    settle(1000);
+    timeSwitches();
+    grid = screens::switchTo(screens::name::frmLive16, shownScreen(QStringLiteral("frmLive")));
+    settle(3000);
     if (!shots.isEmpty()) {
         saveShots(shots, grid);
     }

@@ -1,6 +1,7 @@
 // Login click to the first camera frame in the single view, against a bare browser view loading
 // the same live page, in the same run. Each round times both, in turn; the medians and their
 // ratio end the output.
+#include "BenchSupport.h"
 #include "DemoService.h"
 #include "core/Settings.h"
 #include "live/Registration.h"
@@ -29,15 +30,6 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-QWidget* topLevel(const char* name) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String(name) && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
-
 // From the click on the login button until the single view's page (which completes with the
 // first frame of the camera) is complete.
 double loginToFirstFrame() {
@@ -48,9 +40,9 @@ double loginToFirstFrame() {
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("cmdLogin")), Qt::LeftButton);
-    QWidget* live = topLevel("frmLive");
+    QWidget* live = shownScreen(QStringLiteral("frmLive"));
     auto* viewer = live ? live->findChild<BrowserView*>(QStringLiteral("ie")) : nullptr;
-    if (!viewer || !QTest::qWaitFor([&] { return viewer->readyState() == "complete"; }, 20000)) {
+    if (!viewer || !waitUntil([&] { return viewer->readyState() == "complete"; }, 20000)) {
         std::fprintf(stderr, "the single view did not show its camera\n");
         std::exit(1);
     }
@@ -59,7 +51,8 @@ double loginToFirstFrame() {
     return ms;
 }
 
-// A bare view loading the same page, answering the camera's challenge the same way.
+// A fresh bare view loading the same page, answering the camera's challenge the same way and
+// waiting for it as the client does.
 double barePage(const QUrl& page, const QString& cameraPort) {
     BrowserView view;
     view.resize(640, 480);
@@ -69,7 +62,7 @@ double barePage(const QUrl& page, const QString& cameraPort) {
     QElapsedTimer clock;
     clock.start();
     view.navigate(page);
-    if (!QTest::qWaitFor([&] { return view.readyState() == "complete"; }, 20000)) {
+    if (!waitUntil([&] { return view.readyState() == "complete"; }, 20000)) {
         std::fprintf(stderr, "the bare view did not complete\n");
         std::exit(1);
     }

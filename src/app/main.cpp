@@ -1,6 +1,7 @@
 #include "admin/Registration.h"
 #include "camsetup/Registration.h"
 #include "live/Registration.h"
+#include "localrec/LocalLibraryRegistration.h"
 #include "platform/base/ProgramServices.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/gui/WidgetDialogs.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     registerCamSetupScreens();
     registerScheduleScreens();
     registerRecordingScreens();
+    registerLocalLibraryScreens();
     if (!screens::switchTo(screens::name::frmLogin, nullptr)) {
         return 1;
     }

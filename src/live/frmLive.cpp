@@ -1,6 +1,7 @@
 #include "frmLive.h"
 
 #include "CEvent.h"
+#include "CameraAddress.h"
 #include "LiveControls.h"
 #include "LiveLookups.h"
 #include "LivePage.h"
@@ -11,6 +12,10 @@
 #include "core/Settings.h"
 #include "core/ViewState.h"
 #include "frmAuto.h"
+#include "localrec/LocalRecCommands.h"
+#include "localrec/LocalRecControls.h"
+#include "localrec/LocalRecState.h"
+#include "localrec/LocalRecording.h"
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 #include "session/Logout.h"
@@ -135,6 +140,24 @@ void frmLive::setUpControls() {
     connect(&timerAuto, &QTimer::timeout, this, &frmLive::timerAuto_Timer);
     connect(ie, &BrowserView::navigationError, this, [this] { mNavError = true; });
     setUpCameraPanel();
+    setUpLocalRecording();
+}
+
+void frmLive::setUpLocalRecording() {
+    frmFC->setFrameShape(QFrame::StyledPanel);
+    optFC[0]->setText(QStringLiteral("1コマ/秒"));
+    optFC[1]->setText(QStringLiteral("3コマ/秒"));
+    optFC[0]->setChecked(true);
+    lblLocMSG->setWordWrap(true);
+    cmdLocRec->setToolTip(QStringLiteral("クライアント録画を撮ります。"));
+    cmdLRecLook->setToolTip(QStringLiteral("クライアント録画を再生します。"));
+    cmdLRecDel->setToolTip(QStringLiteral("クライアント録画を消します。"));
+    cmdRef->setToolTip(QStringLiteral("クライアント録画の保存先を指定します。"));
+    connect(cmdLocRec, &QPushButton::clicked, this, &frmLive::cmdLocRec_Click);
+    connect(cmdLrecStop, &QPushButton::clicked, this, &frmLive::cmdLrecStop_Click);
+    connect(cmdRef, &QPushButton::clicked, this, &frmLive::cmdRef_Click);
+    connect(cmdLRecLook, &QPushButton::clicked, this, &frmLive::cmdLRecLook_Click);
+    connect(cmdLRecDel, &QPushButton::clicked, this, &frmLive::cmdLRecDel_Click);
 }
 
 void frmLive::setUpCameraPanel() {
@@ -210,6 +233,7 @@ void frmLive::Form_Load() {
     m_event->FirstSet(&objInet, ie);
     screens::removeCloseCommand(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyLocalRecState(this); // a recording goes on across screen changes
     gViewMode = 1;
     imgCamSel->show();
     imgEnd->show();
@@ -567,4 +591,55 @@ void frmLive::presetKey(int slot) {
     }
     cmbPreGo->setCurrentIndex(slot);
     cmdPreGo_Click();
+}
+
+void frmLive::cmdLocRec_Click() {
+    if (IgnoreReentry() || !ValidateLocalRecording(txtLRecM->text())) {
+        return;
+    }
+    const int index = FindCurrentCamera();
+    if (index < 0) {
+        return;
+    }
+    if (mNavError) {
+        ShowMessage(QStringLiteral("現在このカメラの録画はできません。"),
+                    dialogs::Icon::Information);
+        return;
+    }
+    const SelEntry& row = gSelTable[index];
+    const LocalRecCamera camera{
+        row.SELCAMID, row.SELCAMNM, row.SELCAMUID, row.SELCAMPWD,
+        StreamAddress(CameraHost(row.SELCAMURL, row.SELCAMGURL), row.SELCAMPORT)};
+    StartLocalRecording(this, camera, RecordingMinutes(txtLRecM->text()),
+                        optFC[0]->isChecked() ? 1 : 3);
+}
+
+void frmLive::cmdLrecStop_Click() {
+    if (IgnoreReentry()) {
+        return;
+    }
+    StopLocalRecording(this);
+}
+
+void frmLive::cmdRef_Click() {
+    if (IgnoreReentry()) {
+        return;
+    }
+    ChooseRecordingFolder();
+}
+
+void frmLive::openLocalList(const QString& mode) {
+    if (RefuseCommand()) {
+        return;
+    }
+    gLocalListMode = mode;
+    switchScreen(screens::name::frmLRECdata, nullptr);
+}
+
+void frmLive::cmdLRecLook_Click() {
+    openLocalList(QStringLiteral("L"));
+}
+
+void frmLive::cmdLRecDel_Click() {
+    openLocalList(QStringLiteral("D"));
 }

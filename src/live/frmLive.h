@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <array>
 
@@ -43,6 +44,20 @@ public:
     KIT_CONTROL(BrowserView, sound, kit::Px({20, 578, 300, 40}));
     KIT_CONTROL(Label, cmdSnap, kit::Px({560, 578, 100, 34}));
     KIT_CONTROL(QFrame, picLRec, kit::Px({330, 578, 220, 180}));
+    // The local recording panel: minutes, pictures a second, the recorder's commands, its state.
+    KIT_CONTROL(QLabel, lblLRec, kit::Px({338, 582, 204, 20}), QStringLiteral("クライアント録画"));
+    KIT_CONTROL(QLineEdit, txtLRecM, kit::Px({338, 606, 56, 24}), QStringLiteral("5"));
+    KIT_CONTROL(QLabel, lblLRecM, kit::Px({398, 606, 36, 24}), QStringLiteral("分間"));
+    KIT_CONTROL(QFrame, frmFC, kit::Px({438, 602, 104, 44}));
+    KIT_CONTROL_ARRAY(QRadioButton, optFC, 2, ([](int i) {
+                          return kit::Px{444, 604 + i * 20, 96, 20};
+                      }));
+    KIT_CONTROL(QPushButton, cmdLocRec, kit::Px({338, 650, 64, 28}), QStringLiteral("録画"));
+    KIT_CONTROL(QPushButton, cmdLrecStop, kit::Px({406, 650, 64, 28}), QStringLiteral("停止"));
+    KIT_CONTROL(QPushButton, cmdRef, kit::Px({474, 650, 68, 28}), QStringLiteral("保存先"));
+    KIT_CONTROL(QPushButton, cmdLRecLook, kit::Px({338, 684, 100, 28}), QStringLiteral("再生"));
+    KIT_CONTROL(QPushButton, cmdLRecDel, kit::Px({442, 684, 100, 28}), QStringLiteral("削除"));
+    KIT_CONTROL(QLabel, lblLocMSG, kit::Px({338, 716, 204, 38}));
     KIT_CONTROL(QLabel, lblCam1, kit::Px({680, 72, 76, 30}), QStringLiteral("1画面"));
     KIT_CONTROL(Label, lblCam4, kit::Px({761, 72, 76, 30}), QStringLiteral("4画面"));
     KIT_CONTROL(Label, lblCam9, kit::Px({842, 72, 76, 30}), QStringLiteral("9画面"));
@@ -143,6 +158,11 @@ public slots:
     void cameraButton_Click(std::size_t which);
     void cmdPreSet_Click(int slot);
     void cmdPreGo_Click();
+    void cmdLocRec_Click();
+    void cmdLrecStop_Click();
+    void cmdRef_Click();
+    void cmdLRecLook_Click();
+    void cmdLRecDel_Click();
 
 private:
     static kit::Px pageButton(int page) { return {200 + page * 41, 14, 40, 28}; }
@@ -157,6 +177,9 @@ private:
     void WriteLivePage(BrowserView* browser, const QString& quality);
     void pressQuality(QLabel* pressedLook, const QString& quality);
     void setUpCameraPanel();
+    void setUpLocalRecording();
+    // Opens the list of local recordings to play ("L") or to delete ("D").
+    void openLocalList(const QString& mode);
     void FillPresetList(int index);
     bool StorePresetName(const QString& cameraId, int slot, const QString& name);
     // Ctrl+slot: the move to that preset, when it is registered.

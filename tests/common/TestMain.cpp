@@ -4,6 +4,7 @@
 
 #ifdef KANSHIRO_TEST_BROWSER
 #include "live/LivePage.h"
+#include "localrec/LocalRecState.h"
 #include "platform/browser/BrowserView.h"
 #endif
 #ifdef KANSHIRO_TEST_WIDGETS
@@ -53,7 +54,13 @@ int main(int argc, char** argv) {
     });
 #endif
 #ifdef KANSHIRO_TEST_BROWSER
-    testsupport::addProgramStateReset([] { gCamCmdBusy = false; });
+    testsupport::addProgramStateReset([] {
+        gCamCmdBusy = false;
+        gLocalRecState = 0;
+        gLocalRecMessage.clear();
+        gLocalRecCameraName.clear();
+        gLocalListMode.clear();
+    });
 #endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 #include "live/Registration.h"
 #include "platform/base/Dialogs.h"
 #include "platform/base/HttpTransfer.h"
+#include "platform/base/Waits.h"
 #include "platform/browser/BrowserView.h"
 #include "screenkit/ScreenNames.h"
 #include "screenkit/Screens.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -365,6 +367,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTripCase{screens::name::frmLive4, "lblCam1", &gQuadBlock, 2, "⑨"},
                       RoundTripCase{screens::name::frmLive9, "lblCam1", &gNineBlock, 1, "⑩"},
                       RoundTripCase{screens::name::frmLive16, "cmdOne", nullptr, 0, "①"}));
+
+// 16 -> single view by a tile's title -> 16, as a person clicks: the grid comes back with every
+// camera on its own tile, each page that camera's and streamed with that camera's own account;
+// once the last screen is gone, no browser page is left.
+TEST_F(GridScreens, ARoundTripShowsEveryCameraOnItsOwnTileAndLeavesNoPage) {
+    gCurPage = kFullPage;
+    QPointer<QWidget> grid = open(screens::name::frmLive16);
+    ASSERT_TRUE(grid);
+    click(grid, "lblTitle_5");
+    QWidget* single = testsupport::shownWindow("frmLive");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(gSinglePos, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isNull(); }, 5000));
+    demo->clearRequests();
+    click(single, "lblCam16");
+    grid = testsupport::shownWindow("frmLive16");
+    ASSERT_TRUE(grid);
+
+    QStringList streamedWith;
+    for (const testsupport::DemoRequest& request : demo->requests()) {
+        if (request.path == "/nphMotionJpeg" && request.grant != "none") {
+            streamedWith.append(request.camera + u' ' + request.grant);
+        }
+    }
+    streamedWith.removeDuplicates();
+    streamedWith.sort();
+    QStringList expected;
+    for (int tile = 0; tile < 16; ++tile) {
+        const SelEntry& camera = gSelTable[FindCameraAt(tile)];
+        expected.append(camera.SELCAMID + QStringLiteral(" camera"));
+        EXPECT_EQ(titleOf(grid, tile), PositionMark(tile + 1) + camera.SELCAMNM);
+        auto* view = control<BrowserView>(grid, QStringLiteral("ie_%1").arg(tile).toLatin1());
+        EXPECT_EQ(view->readyState(), "complete") << tile;
+        EXPECT_TRUE(view->url().path().startsWith("/html/" + camera.SELCAMID + "/16")) << tile;
+    }
+    expected.sort();
+    EXPECT_EQ(streamedWith, expected);
+
+    grid->close();
+    waits::retire(grid);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.isNull(); }, 5000));
+    QStringList pagesLeft;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (qobject_cast<QWebEngineView*>(widget)) {
+            pagesLeft.append(widget->window()->objectName());
+        }
+    }
+    EXPECT_TRUE(pagesLeft.isEmpty()) << pagesLeft.join(' ').toStdString();
+}
 
 // Switching between the 4- and the 9-camera screen starts the target at its first block.
 TEST_F(GridScreens, SwitchingBetweenFourAndNineResetsTheTargetsBlock) {

@@ -298,6 +298,9 @@ TEST_F(LiveScreenTest, AQualityButtonWritesTheViewersPageAndShowsIt) {
     EXPECT_FALSE(bytes.contains("cam4pw")); // the account stays out of the file
     auto* viewer = control<BrowserView>(live.get(), "ie");
     EXPECT_EQ(viewer->url(), QUrl::fromLocalFile(path));
+    // The client's own wait first: QTest::qWaitFor sleeps between its looks, and the engine's
+    // steps run as events of this thread, so on a busy machine the page alone outlasted it.
+    WaitPageComplete(viewer);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             for (const DemoRequest& request : cameraRequests("C004")) {

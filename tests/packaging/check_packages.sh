@@ -16,6 +16,7 @@ fail() {
 
 contents=$(dpkg-deb -c "$client_deb")
 for path in ./usr/bin/kanshiro ./usr/lib/kanshiro/lrec ./usr/share/kanshiro/logo.jpg \
+    ./usr/share/kanshiro/LRectmp.html \
     ./etc/kanshiro/Inet.iniorg ./usr/share/applications/kanshiro.desktop \
     ./usr/share/icons/hicolor/48x48/apps/kanshiro.png ./usr/share/icons/hicolor/scalable/apps/kanshiro.svg; do
     grep -q " $path\$" <<<"$contents" || fail "$client_deb lacks $path"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <QWidget>
+
+// What the benchmarks that drive the client's screens share.
+
+// Waits until done() holds, at most ms milliseconds, the way the program's own waits do: events
+// run as soon as they come. The browser engine's browser-side work runs as events of this thread,
+// so a wait that sleeps between its looks (QTest::qWaitFor sleeps 10 ms each time) holds every
+// step of a page load back and turns a load of a third of a second into seconds.
+template <typename Done> bool waitUntil(Done done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    QTimer tick;
+    tick.start(5); // wakes the loop below while nothing else happens
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// The visible top-level window of that objectName, or nullptr.
+inline QWidget* shownScreen(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}

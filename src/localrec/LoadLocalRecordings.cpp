@@ -1,0 +1,168 @@
+#include "LoadLocalRecordings.h"
+
+#include "platform/base/ProgramServices.h"
+#include "platform/base/TextCodec.h"
+#include "platform/gui/Grid.h"
+#include "schedules/ScheduleCodes.h"
+#include "support/FitGridColumn.h"
+
+#include <QFile>
+#include <QLabel>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+OneBasedList<LocalRecording> gLocalRecordings;
+int gSelectedLocalRow = 0;
+
+namespace {
+
+constexpr int kColumns = 6;
+constexpr int kGridMarginTwips = 100;
+const std::array<const char*, kColumns> kHeaders = {"",         "カメラ名", "開始時間",
+                                                    "終了時間", "ﾌﾚｰﾑﾚｰﾄ",  "ｻｲｽﾞ"};
+
+// A field read as a number; false when it is not one.
+template <typename Number> bool readNumber(const QString& field, Number& value) {
+    bool ok = false;
+    if constexpr (sizeof(Number) == 2) {
+        value = field.trimmed().toShort(&ok);
+    } else {
+        value = field.trimmed().toInt(&ok);
+    }
+    if (!ok) {
+        value = 0;
+    }
+    return ok;
+}
+
+} // namespace
+
+QString localLogPath() {
+    return program::programPath(QStringLiteral("LRec.log"));
+}
+
+QStringList ListedLogLines(const QByteArray& log) {
+    QStringList lines;
+    qsizetype from = 0;
+    while (from < log.size()) {
+        qsizetype end = log.indexOf('\n', from);
+        const qsizetype next = end < 0 ? log.size() : end + 1;
+        if (end < 0) {
+            end = log.size();
+        }
+        QByteArray line = log.mid(from, end - from);
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (line.isEmpty()) {
+            break;
+        }
+        lines.append(textcodec::fromShiftJis(line));
+        from = next;
+    }
+    return lines;
+}
+
+LocalRecording ReadLocalRecording(const QString& line, const LocalFaultReporter& report) {
+    const QStringList fields = line.split(u',');
+    const auto field = [&fields](int n) { return n < fields.size() ? fields[n] : QString(); };
+    LocalRecording recording;
+    recording.Line = line;
+    recording.CameraId = field(0);
+    recording.CameraName = CameraNameById(recording.CameraId);
+    recording.Start = field(1);
+    recording.Folder = field(4);
+    recording.Ending = field(6);
+    recording.End = field(7);
+    const bool numbers = readNumber(field(2), recording.Seconds) &
+                         readNumber(field(3), recording.Rate) &
+                         readNumber(field(5), recording.Pictures);
+    if (!numbers) {
+        report(ErrorInfo{13, QStringLiteral("型が一致しません。: ") + line});
+    }
+    return recording;
+}
+
+QString CameraNameById(const QString& cameraId) {
+    for (qsizetype n = 1; n <= gCamId.size(); ++n) {
+        if (gCamId[n] == cameraId) {
+            return n <= gCamNm.size() ? gCamNm[n] : QString();
+        }
+    }
+    return {};
+}
+
+double FolderSizeKb(const QString& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator entries(QFile::encodeName(folder).toStdString(), error);
+    qint64 bytes = 0;
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        // Ordinary files only: a link may point anywhere, a subfolder is not counted.
+        if (entries->is_regular_file(error) && !entries->is_symlink(error)) {
+            const auto size = entries->file_size(error);
+            if (!error) {
+                bytes += static_cast<qint64>(size);
+            }
+        }
+        error.clear();
+    }
+    return static_cast<double>(bytes) / 1000.0;
+}
+
+QString LocalSizeText(double kilobytes) {
+    return GroupedDigitsOrNothing(std::llround(kilobytes)) + QStringLiteral("kb");
+}
+
+qint64 AddToTotal(qint64 total, double kilobytes) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    return static_cast<qint64>(std::nearbyint(static_cast<double>(total) + kilobytes));
+}
+
+void LoadLocalRecordings(Grid& grid, QLabel& lblSize, const LocalFaultReporter& report) {
+    grid.clear();
+    grid.setRows(1);
+    grid.setCols(kColumns);
+    grid.setGridRow(0);
+    for (int col = 1; col < kColumns; ++col) {
+        grid.setText(0, col, QString::fromUtf8(kHeaders[col]));
+    }
+    grid.setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid.setColAlignment(2, Qt::AlignLeft | Qt::AlignVCenter);
+    grid.setColAlignment(3, Qt::AlignCenter);
+    grid.setColAlignment(4, Qt::AlignCenter);
+    // The rows and the list always agree, so no command reaches a recording of an earlier list.
+    gLocalRecordings.clear();
+    QFile log(localLogPath());
+    if (log.exists()) {
+        if (!log.open(QIODevice::ReadOnly)) {
+            report(ErrorInfo{log.error(), log.errorString()});
+        } else {
+            qint64 total = 0;
+            const QStringList lines = ListedLogLines(log.readAll());
+            grid.setRows(int(lines.size()) + 1);
+            for (const QString& line : lines) {
+                gLocalRecordings.append(ReadLocalRecording(line, report));
+                const LocalRecording& recording = gLocalRecordings[gLocalRecordings.size()];
+                const int row = int(gLocalRecordings.size());
+                grid.setText(row, 1, recording.CameraName);
+                grid.setText(row, 2, FormatStamp(recording.Start));
+                grid.setText(row, 3, FormatStamp(recording.End.left(12)));
+                grid.setText(row, 4, QString::number(recording.Rate));
+                const double size = FolderSizeKb(recording.Folder);
+                grid.setText(row, 5, LocalSizeText(size));
+                total = AddToTotal(total, size);
+            }
+            lblSize.setText(QStringLiteral("合計：") + LocalSizeText(double(total)));
+        }
+    }
+    int width = 0;
+    for (int col = 0; col < kColumns; ++col) {
+        FitGridColumn(grid, col);
+        width += grid.colWidth(col);
+    }
+    grid.resize((width + kGridMarginTwips) / Grid::kTwipsPerPixel, grid.height());
+    grid.setGridRow(0);
+}

@@ -1,0 +1,90 @@
+#include "LocalRecCommands.h"
+
+#include "LocalRecControls.h"
+#include "LocalRecState.h"
+#include "LocalRecording.h"
+#include "RecorderProcess.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
+#include "frmLrecTimer.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kStateKey = QStringLiteral("LRECST");
+
+bool confirmed(const QString& question, dialogs::Icon icon) {
+    return ShowMessage(question, icon, dialogs::Buttons::YesNo) == dialogs::Answer::Yes;
+}
+
+} // namespace
+
+void StartLocalRecording(QWidget* singleView, const LocalRecCamera& camera, int minutes,
+                         int picturesPerSecond) {
+    const qint64 estimate = EstimatedKb(picturesPerSecond, minutes);
+    if (!confirmed(EstimateQuestion(estimate), dialogs::Icon::Question)) {
+        return;
+    }
+    const std::optional<qint64> freeKb = FreeKbOf(gLRecDir);
+    const std::optional<QString> warning =
+        freeKb ? FreeSpaceWarning(*freeKb, estimate) : std::nullopt;
+    if (warning && !confirmed(*warning, dialogs::Icon::Exclamation)) {
+        return;
+    }
+    const std::optional<QString> program = RecorderProgram();
+    if (!program) {
+        ShowMessage(QStringLiteral("録画プログラム lrec が見つかりません。\r\n") +
+                        RecorderPlaces().join(QStringLiteral("\r\n")),
+                    dialogs::Icon::Critical);
+        return;
+    }
+    gLocalRecState = 1;
+    gLocalRecCameraName = camera.name;
+    gLocalRecMessage = gLocalRecCameraName + QStringLiteral("\r\nローカル録画中");
+    ApplyLocalRecState(singleView);
+    WriteIni(kStateKey, kIniSection, QStringLiteral("1"), iniPath());
+    const QDateTime started = QDateTime::currentDateTime();
+    ErrorInfo error;
+    const std::optional<qint64> pid = StartRecorder(
+        *program, RecorderArgument(gLRecDir, camera.id, minutes, picturesPerSecond, camera.stream),
+        camera.user, camera.password, error);
+    if (!pid) {
+        ReleaseLiveScreens();
+        ShowMessage(QStringLiteral("録画プログラムを開始できません。\r\n") + errorText(error),
+                    dialogs::Icon::Critical);
+        return;
+    }
+    frmLrecTimer::open(singleView, {*pid, gLRecDir, camera.id, started});
+}
+
+void StopLocalRecording(QWidget* singleView) {
+    if (gLocalRecState != 1) {
+        ShowMessage(QStringLiteral("現在クライアント録画中ではありません"),
+                    dialogs::Icon::Information);
+        return;
+    }
+    if (!confirmed(QStringLiteral("現在のクライアント録画を停止してもよろしいですか？"),
+                   dialogs::Icon::Question)) {
+        return;
+    }
+    gLocalRecState = 2;
+    gLocalRecMessage = gLocalRecCameraName + QStringLiteral("\r\nローカル録画停止中");
+    ApplyLocalRecState(singleView);
+    WriteIni(kStateKey, kIniSection, QStringLiteral("9"), iniPath());
+    if (frmLrecTimer* window = frmLrecTimer::current()) {
+        window->lblMsg->setText(QStringLiteral("録画停止中"));
+    }
+}
+
+void ChooseRecordingFolder() {
+    const QString picked =
+        dialogs::pickFolder(QStringLiteral("フォルダを選択してください"), gLRecDir);
+    if (picked.isEmpty()) {
+        return;
+    }
+    if (const std::optional<QString> folder = ChosenRecordingFolder(picked)) {
+        gLRecDir = *folder;
+        WriteIni(QStringLiteral("LRECDIR"), kIniSection, gLRecDir, iniPath());
+    }
+}

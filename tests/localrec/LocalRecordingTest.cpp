@@ -1,0 +1,92 @@
+#include "localrec/LocalRecording.h"
+#include "core/Settings.h"
+#include "platform/base/Dialogs.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kWeek = QStringLiteral("録画時間は10,080分(1週間以内)で指定してください。\r\n"
+                                     "長時間の録画は空き容量を充分確認してから行ってください。");
+const QString kWhole = QStringLiteral("録画時間は１以上の整数で指定してください。");
+
+TEST(LocalRecordingTest, TheMinutesAndTheFolderAreCheckedInOrder) {
+    const struct {
+        const char* typed;
+        const char* folder;
+        const char* refusal; // empty: accepted
+        int minutes;
+    } cases[] = {
+        {"1,000", "/rec/", "", 1000},
+        {"10,080", "/rec/", "", 10080},
+        {"  5  ", "/rec/", "", 5}, // blanks around, five characters in all
+        {"10,081", "/rec/", "week", 0},
+        {"100000", "/rec/", "week", 0},
+        {" 1,000 ", "/rec/", "week", 0}, // the blanks count: six characters without the comma
+        {"5.0", "/rec/", "whole", 0},
+        {"0", "/rec/", "whole", 0},
+        {"-3", "/rec/", "whole", 0},
+        {"", "/rec/", "録画時間を指定してください。", 0},
+        {"   ", "/rec/", "録画時間を指定してください。", 0},
+        {"abc", "/rec/", "録画時間は数字で指定してください。", 0},
+        {"1 0", "/rec/", "録画時間は数字で指定してください。", 0},
+        {"5", "  ", "保存先を指定してください。", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        gLRecDir = QString::fromUtf8(c.folder);
+        dialogs::Script script;
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString refusal = QString::fromUtf8(c.refusal);
+        EXPECT_EQ(ValidateLocalRecording(typed), refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            EXPECT_TRUE(script.boxes.isEmpty());
+            EXPECT_EQ(RecordingMinutes(typed), c.minutes);
+            continue;
+        }
+        ASSERT_EQ(script.boxes.size(), 1);
+        const dialogs::Box& box = script.boxes[0];
+        EXPECT_EQ(box.text, refusal == "week" ? kWeek : refusal == "whole" ? kWhole : refusal);
+        if (refusal == QStringLiteral("保存先を指定してください。")) {
+            // The one box that names no title and no icon: the program's own name.
+            EXPECT_EQ(box.icon, dialogs::Icon::None);
+            EXPECT_EQ(box.title, "Kanshiro");
+        } else {
+            EXPECT_EQ(box.icon, dialogs::Icon::Information);
+            EXPECT_EQ(box.title, gAppName);
+        }
+    }
+}
+
+TEST(LocalRecordingTest, TheEstimateAndTheFreeSpaceWarning) {
+    EXPECT_EQ(EstimatedKb(3, 10080), 19958400);
+    EXPECT_EQ(EstimateQuestion(EstimatedKb(3, 10080)),
+              "この録画には約19,958,400kbの空き容量が必要です。\r\n録画をしますか？");
+    EXPECT_EQ(EstimatedKb(1, 5), 3300);
+    EXPECT_FALSE(FreeSpaceWarning(3300, 3300));
+    const std::optional<QString> warning = FreeSpaceWarning(3299, 19958400);
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->contains("3,299kb")) << warning->toStdString();
+    EXPECT_TRUE(warning->contains("19,958,400kb")) << warning->toStdString();
+    EXPECT_TRUE(FreeKbOf(QDir::tempPath()).value_or(0) > 0);
+}
+
+TEST(LocalRecordingTest, AChosenFolderEndsInTheSeparatorAndOneWithACommaIsRefused) {
+    dialogs::Script script;
+    EXPECT_EQ(ChosenRecordingFolder("/home/a/録画"), "/home/a/録画/");
+    EXPECT_EQ(ChosenRecordingFolder("/"), "/");
+    EXPECT_TRUE(script.boxes.isEmpty());
+    EXPECT_FALSE(ChosenRecordingFolder("/home/a/b,c"));
+    ASSERT_EQ(script.boxes.size(), 1);
+    EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
+    EXPECT_TRUE(script.boxes[0].text.contains("「,」")) << script.texts()[0].toStdString();
+}
+
+TEST(LocalRecordingTest, TheRecordersArgumentCarriesNoAccount) {
+    EXPECT_EQ(RecorderArgument("/rec/", "C001", 5, 3, StreamAddress("127.0.0.1", "8081")),
+              "/rec/,C001,5,3,http://127.0.0.1:8081/nphMotionJpeg?Resolution=320x240&"
+              "Quality=Motion");
+}
+
+} // namespace
