@@ -3,6 +3,7 @@
 // and the gap between the last frame of a minute and the first frame of the next at automatic
 // advances of the player (within a block, to the next block, over a minute without video, to the
 // next half-hour).
+#include "BenchSupport.h"
 #include "DemoService.h"
 #include "ProgramFolder.h"
 #include "SessionLogin.h"
@@ -64,7 +65,7 @@ qint64 firstFrame(QVideoSink* sink, const QWidget* picture, const QElapsedTimer&
                 shownAt = clock.elapsed();
             }
         });
-    const bool shown = QTest::qWaitFor([&] { return shownAt >= 0; }, kWaitMs);
+    const bool shown = waitUntil([&] { return shownAt >= 0; }, kWaitMs);
     QObject::disconnect(connection);
     return shown ? shownAt : -1;
 }
@@ -99,7 +100,7 @@ QString shownMinute(const QWidget* screen) {
 }
 
 bool waitForMinute(const QWidget* screen, const QString& minute) {
-    return QTest::qWaitFor(
+    return waitUntil(
         [&] {
             const MediaPlayer* player = shownPlayer(screen);
             return shownMinute(screen) == minute &&
@@ -123,12 +124,7 @@ qint64 screenFirstFrame(QWidget* list, QWidget** player) {
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("cmdPlay")), Qt::LeftButton);
-    *player = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("RecAviPlayerf") && window->isVisible()) {
-            *player = window;
-        }
-    }
+    *player = shownScreen(QStringLiteral("RecAviPlayerf"));
     if (!*player) {
         return -1;
     }
@@ -142,22 +138,17 @@ qint64 screenFirstFrame(QWidget* list, QWidget** player) {
                              }
                          });
     }
-    return QTest::qWaitFor([&] { return shownAt >= 0; }, kWaitMs) ? shownAt : -1;
+    return waitUntil([&] { return shownAt >= 0; }, kWaitMs) ? shownAt : -1;
 }
 
 // Closes the player once its load (the thumbnails) is over; the play list shows again.
 QWidget* closePlayer(QWidget* player) {
-    if (!QTest::qWaitFor([] { return !gBusy && !QApplication::overrideCursor(); }, kWaitMs)) {
+    if (!waitUntil([] { return !gBusy && !QApplication::overrideCursor(); }, kWaitMs)) {
         return nullptr;
     }
     QTest::mouseClick(player->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("frmTrecPlay") && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
+    return shownScreen(QStringLiteral("frmTrecPlay"));
 }
 
 // One frame as it reached a player's picture.
@@ -190,7 +181,7 @@ std::optional<qint64> advanceGap(QWidget* screen, const QString& next) {
     MediaPlayer* ending = shownPlayer(screen);
 
     auto* media = ending->findChild<QMediaPlayer*>();
-    const bool ran = QTest::qWaitFor(
+    const bool ran = waitUntil(
         [&] {
             if (shownMinute(screen) == next && !shown.isEmpty() && shown.last().player != ending) {
                 return true;
@@ -223,7 +214,7 @@ bool stepTo(QWidget* screen, const QString& minute) {
     for (int step = 0; step < 70 && shownMinute(screen) < minute; ++step) {
         const QString before = shownMinute(screen);
         QTest::mouseClick(forward, Qt::LeftButton);
-        if (!QTest::qWaitFor(
+        if (!waitUntil(
                 [&] {
                     return shownMinute(screen) != before &&
                            shownPlayer(screen)->status() == MediaPlayer::Status::Playing;
@@ -323,7 +314,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         // The stills of a new half-hour have arrived.
-        if (!QTest::qWaitFor([] { return !gBusy; }, kWaitMs)) {
+        if (!waitUntil([] { return !gBusy; }, kWaitMs)) {
             return 1;
         }
         const std::optional<qint64> gap = advanceGap(player, QString::fromLatin1(advance.to));

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -198,6 +199,9 @@ void RecAviPlayerf::WMP_StatusChange(int player, MediaPlayer::Status status) {
         return;
     }
     Label3->setText(MediaPlayer::statusText(status));
+    if (status == MediaPlayer::Status::Playing && !m_nextUrl.isEmpty()) {
+        WMP[1 - player]->load(std::exchange(m_nextUrl, QString()));
+    }
     if (status == MediaPlayer::Status::Ended) {
         m_playback->clipEnded();
     }
@@ -303,11 +307,14 @@ void RecAviPlayerf::LoadThumbnail(int t, int b) {
 void RecAviPlayerf::playMinute(const MinutePlay& play) {
     MediaPlayer* shown = WMP[play.player];
     MediaPlayer* other = WMP[1 - play.player];
+    // The next minute waits in the hidden player, so the swap at the end shows no gap; it is
+    // loaded once this minute plays, so that it does not hold up this minute's first frame.
+    m_nextUrl = play.next ? service::recordingFileUrl(play.next->AviName) : QString();
     // The minute starts before the other player goes, so nothing shows between the two.
+    other->pause();
     shown->load(service::recordingFileUrl(play.file.AviName));
     shown->play();
     shown->show();
-    other->pause();
     other->hide();
     Label3->setText(MediaPlayer::statusText(shown->status()));
     lblPlayTime->setText(PlayTimeText(play.file));
@@ -319,10 +326,6 @@ void RecAviPlayerf::playMinute(const MinutePlay& play) {
     }
     cmdBack->setEnabled(play.backEnabled);
     cmdST->setEnabled(play.forwardEnabled);
-    // The next minute waits in the hidden player, so the swap at the end shows no gap.
-    if (play.next) {
-        other->load(service::recordingFileUrl(play.next->AviName));
-    }
 }
 
 void RecAviPlayerf::closePlayer(int player) {

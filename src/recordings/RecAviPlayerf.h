@@ -78,6 +78,7 @@ private:
     void closePlayer(int player) override;
 
     std::unique_ptr<RecordingPlayback> m_playback; // once the recording's files are read
+    QString m_nextUrl;        // the minute to load into the hidden player once the shown one plays
     int m_thumbnailRound = 0; // counts the clearings, so a thumbnail load knows it was overtaken
     int m_wantedBase = 0;     // the block of thumbnail 0 of the selection made last
     bool m_loadingThumbnails = false;
