@@ -1,5 +1,6 @@
 #include "RecordedDataScreen.h"
 
+#include "Hourglass.h"
 #include "RecordedData.h"
 #include "RecordingDownloader.h"
 #include "RecordingFiles.h"
@@ -13,7 +14,6 @@
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -27,15 +27,6 @@ constexpr qint64 kAmountRefreshMs = 250;
 
 const QString kSaveFailed =
     QStringLiteral("からの録画データを保存することができませんでした。\r\n再度処理してください。");
-
-// The hourglass pointer for the length of a command.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 // The name of the current recording camera; empty when there is none.
 QString currentRecCamName() {

@@ -1,4 +1,5 @@
 #pragma once
 
-// Makes the recorded-data screens and the storage list known to the navigation by name.
+// Makes the recorded-data screens, the play lists, the player and the storage list known to the
+// navigation by name.
 void registerRecordingScreens();

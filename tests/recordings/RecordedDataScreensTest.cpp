@@ -102,14 +102,6 @@ protected:
             .toLongLong();
     }
 
-    // Clicks a data row of the grid, as a person chooses a recording.
-    static void chooseRow(QWidget* screen, int row) {
-        auto* grid = control<Grid>(screen, "vsfgRec");
-        const QRect place = grid->visualItemRect(grid->item(row, 1));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, place.center());
-        ASSERT_EQ(grid->gridRow(), row);
-    }
-
     // The recording server's path of a file below "rec/".
     static QString recPath(const QString& path) {
         return QUrl(gRecHome).path() + QStringLiteral("rec/") + path;

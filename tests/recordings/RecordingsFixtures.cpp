@@ -5,6 +5,7 @@
 #include "account/CameraLists.h"
 #include "core/Settings.h"
 #include "core/ViewState.h"
+#include "platform/gui/Grid.h"
 #include "recordings/RecordingFiles.h"
 #include "recordings/Registration.h"
 #include "recordings/StorageList.h"
@@ -63,6 +64,13 @@ QWidget* RecordingScreens::shown(const char* name) {
     }
     ADD_FAILURE() << "no screen " << name << " is shown";
     throw std::runtime_error("screen not shown");
+}
+
+void RecordingScreens::chooseRow(QWidget* screen, int row) {
+    auto* grid = testsupport::control<Grid>(screen, "vsfgRec");
+    const QRect place = grid->visualItemRect(grid->item(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, place.center());
+    ASSERT_EQ(grid->gridRow(), row);
 }
 
 } // namespace recordingstest

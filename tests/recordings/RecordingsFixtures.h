@@ -34,6 +34,8 @@ protected:
     static QWidget* open(const char* name, qint16 camera = 1);
     // The visible screen of that name, after a screen change has run; a failure when none is.
     static QWidget* shown(const char* name);
+    // Clicks a data row of the screen's grid (vsfgRec), as a person chooses a recording.
+    static void chooseRow(QWidget* screen, int row);
 };
 
 } // namespace recordingstest

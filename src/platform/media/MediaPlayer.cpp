@@ -1,0 +1,147 @@
+#include "MediaPlayer.h"
+
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace {
+
+// How long the engine (GStreamer) takes to let go of a player that left playback: it needs the
+// user-interface thread for it, and a change of address before that waits up to 300 ms for it.
+constexpr int kSettlingMs = 100;
+
+} // namespace
+
+MediaPlayer::MediaPlayer(QWidget* parent) : QVideoWidget(parent), player_(new QMediaPlayer(this)) {
+    player_->setObjectName(QStringLiteral("player"));
+    player_->setVideoOutput(this);
+    settling_.setSingleShot(true);
+    settling_.setInterval(kSettlingMs);
+    connect(&settling_, &QTimer::timeout, this, &MediaPlayer::applySource);
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayer::updateStatus);
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaPlayer::updateStatus);
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError) {
+            failed_ = true;
+            updateStatus();
+        }
+    });
+}
+
+void MediaPlayer::load(const QString& url) {
+    url_ = url;
+    sourcePending_ = true;
+    if (!settling_.isActive()) {
+        applySource();
+    }
+}
+
+void MediaPlayer::applySource() {
+    if (!sourcePending_) {
+        return;
+    }
+    sourcePending_ = false;
+    const QUrl source(url_);
+    if (player_->source() != source) {
+        failed_ = false;
+        player_->setSource(source);
+    } else if (player_->position() != 0) {
+        player_->setPosition(0);
+    }
+}
+
+void MediaPlayer::play() {
+    settling_.stop();
+    applySource();
+    rateApplied_ = rate_ == 1.0 && player_->playbackRate() == 1.0;
+    player_->play();
+    applyRate();
+}
+
+void MediaPlayer::pause() {
+    if (player_->playbackState() == QMediaPlayer::PlayingState) {
+        player_->pause();
+        settling_.start();
+    }
+}
+
+void MediaPlayer::close() {
+    pause();
+    load(QString());
+}
+
+void MediaPlayer::setRate(double rate) {
+    rate_ = rate;
+    rateApplied_ = false;
+    applyRate();
+}
+
+void MediaPlayer::applyRate() {
+    if (rateApplied_ || player_->playbackState() != QMediaPlayer::PlayingState ||
+        player_->mediaStatus() != QMediaPlayer::BufferedMedia) {
+        return;
+    }
+    rateApplied_ = true;
+    // A new address leaves the player believing it still has the speed it had, so setting the
+    // same speed again would change nothing.
+    player_->setPlaybackRate(1.0);
+    player_->setPlaybackRate(rate_);
+}
+
+void MediaPlayer::updateStatus() {
+    Status status = Status::Closed;
+    const bool playing = player_->playbackState() == QMediaPlayer::PlayingState;
+    switch (player_->mediaStatus()) {
+    case QMediaPlayer::NoMedia:
+        status = Status::Closed;
+        break;
+    case QMediaPlayer::LoadingMedia:
+        status = Status::Loading;
+        break;
+    case QMediaPlayer::StalledMedia:
+    case QMediaPlayer::BufferingMedia:
+        status = playing ? Status::Waiting : Status::Loading;
+        break;
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferedMedia:
+        status = playing                                                 ? Status::Playing
+                 : player_->playbackState() == QMediaPlayer::PausedState ? Status::Paused
+                                                                         : Status::Ready;
+        break;
+    case QMediaPlayer::EndOfMedia:
+        status = Status::Ended;
+        break;
+    case QMediaPlayer::InvalidMedia:
+        status = Status::Failed;
+        break;
+    }
+    if (failed_) {
+        status = Status::Failed;
+    }
+    applyRate();
+    if (status != status_) {
+        status_ = status;
+        emit statusChanged(status);
+    }
+}
+
+QString MediaPlayer::statusText(Status status) {
+    switch (status) {
+    case Status::Closed:
+        return QStringLiteral("再生終了");
+    case Status::Loading:
+        return QStringLiteral("接続中");
+    case Status::Ready:
+        return QStringLiteral("準備完了");
+    case Status::Waiting:
+        return QStringLiteral("バッファ中");
+    case Status::Playing:
+        return QStringLiteral("再生中");
+    case Status::Paused:
+        return QStringLiteral("一時停止");
+    case Status::Ended:
+        return QStringLiteral("停止");
+    case Status::Failed:
+        return QStringLiteral("再生できません");
+    }
+    return {};
+}
