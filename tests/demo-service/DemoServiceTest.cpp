@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <pugixml.hpp>
 #include <signal.h>
 #include <sstream>
@@ -142,6 +143,53 @@ TEST(DemoServiceStart, PublishesVersionDownloadPageAndTerms) {
     EXPECT_TRUE(terms.body.ends_with("%%EOF\n"));
     expectCrossReferencesMatch(terms.body);
     expectStreamLengthsMatch(terms.body);
+}
+
+// Text goes out with gzip to a client that takes it (the server library alone would answer a Qt
+// client with Brotli at its slowest setting); a part, a file that is not text and a client
+// without gzip get the bytes as they are. Every client reads the same content.
+TEST(DemoServiceStart, SendsTextWithGzipToClientsThatTakeIt) {
+    DemoService service({"--no-ftp"});
+    ASSERT_TRUE(service.isReady());
+    const QUrl base(service.baseUrl());
+    const auto fetch = [&](const std::string& target, const httplib::Headers& headers) {
+        httplib::Client client(base.host().toStdString(), base.port());
+        return client.Get(target, headers);
+    };
+    const auto plain = [&](const std::string& target) {
+        const auto reply = fetch(target, {{"Accept-Encoding", "identity"}});
+        return reply ? reply->body : std::string();
+    };
+    const std::string page = plain("/download/index.html");
+    ASSERT_GT(page.size(), 100u);
+    const struct {
+        const char* name;
+        std::string target;
+        httplib::Headers headers;
+        std::string encoding;
+        std::string body;
+    } cases[] = {
+        {"what Qt offers",
+         "/download/index.html",
+         {{"Accept-Encoding", "gzip, deflate, br"}},
+         "gzip",
+         page},
+        {"gzip alone", "/download/index.html", {{"Accept-Encoding", "gzip"}}, "gzip", page},
+        {"no gzip", "/download/index.html", {{"Accept-Encoding", "identity"}}, "", page},
+        {"a part",
+         "/download/index.html",
+         {{"Accept-Encoding", "gzip, deflate, br"}, {"Range", "bytes=0-9"}},
+         "",
+         page.substr(0, 10)},
+        {"not text", "/download/ver.bin", {{"Accept-Encoding", "gzip, deflate, br"}}, "", "V126"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = fetch(c.target, c.headers);
+        ASSERT_TRUE(reply) << c.name;
+        EXPECT_EQ(reply->get_header_value("Content-Encoding"), c.encoding) << c.name;
+        EXPECT_EQ(reply->body, c.body) << c.name; // the client library inflates gzip
+        EXPECT_EQ(reply->get_header_value_count("Content-Type"), 1u) << c.name;
+    }
 }
 
 TEST(DemoServiceStart, WritesMasterSettingsPointingAtItself) {

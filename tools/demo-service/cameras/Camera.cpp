@@ -5,6 +5,7 @@
 #include "common/Decimal.h"
 #include "common/ServiceClock.h"
 #include "common/Timestamp.h"
+#include "server/Compression.h"
 #include "server/HttpService.h"
 
 #include <QByteArray>
@@ -119,7 +120,10 @@ Camera::Camera(CameraSetup setup, HttpService& web, const ServiceClock& clock)
         }
         res.status = 500;
     });
-    server_.Get(".*", [this](const Request& req, Response& res) { handle(req, res); });
+    server_.Get(".*", [this](const Request& req, Response& res) {
+        handle(req, res);
+        compressReply(req, res);
+    });
 }
 
 Camera::~Camera() {

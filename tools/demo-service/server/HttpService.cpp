@@ -1,5 +1,6 @@
 #include "HttpService.h"
 
+#include "Compression.h"
 #include "Replies.h"
 #include "RulesPdf.h"
 #include "StopSignal.h"
@@ -42,28 +43,26 @@ HttpService::HttpService(const DataFolder& folder, bool testHooks, StopSignal& s
 }
 
 void HttpService::addRoutes(const DataFolder& folder) {
-    server_.Get(R"(/main/([^/]+)\.php)", [this](const Request& req, Response& res) {
+    get(R"(/main/([^/]+)\.php)", [this](const Request& req, Response& res) {
         replyText(res, scripts_.run(req.matches[1], req.params));
     });
     // Layout files come from the FTP upload folders, every other document from the service's own
     // folder, which the FTP account cannot write. The first route that matches answers.
-    server_.Get(R"(/xml/([^/]+/[^/]+_NO2\.xml))",
-                [dir = folder.uploadDir()](const Request& req, Response& res) {
-                    replyFile(res, dir, req.matches[1].str());
-                });
-    server_.Get(R"(/xml/(.+))", [this, dir = folder.xmlDir()](const Request& req, Response& res) {
+    get(R"(/xml/([^/]+/[^/]+_NO2\.xml))",
+        [dir = folder.uploadDir()](const Request& req, Response& res) {
+            replyFile(res, dir, req.matches[1].str());
+        });
+    get(R"(/xml/(.+))", [this, dir = folder.xmlDir()](const Request& req, Response& res) {
         const std::string relative = req.matches[1].str();
         if (!claimedDocuments_ || !claimedDocuments_(relative, res)) {
             replyFile(res, dir, relative);
         }
     });
-    server_.Get(R"(/download/(.+))",
-                [dir = folder.downloadDir()](const Request& req, Response& res) {
-                    replyFile(res, dir, req.matches[1].str());
-                });
-    server_.Get("/rules.pdf", [this](const Request&, Response& res) {
-        res.set_content(rulesPdf_, "application/pdf");
+    get(R"(/download/(.+))", [dir = folder.downloadDir()](const Request& req, Response& res) {
+        replyFile(res, dir, req.matches[1].str());
     });
+    get("/rules.pdf",
+        [this](const Request&, Response& res) { res.set_content(rulesPdf_, "application/pdf"); });
 }
 
 int HttpService::bind(int port) {
@@ -92,7 +91,10 @@ void HttpService::stop() {
 }
 
 void HttpService::get(const std::string& pattern, httplib::Server::Handler handler) {
-    server_.Get(pattern, std::move(handler));
+    server_.Get(pattern, [handler = std::move(handler)](const Request& req, Response& res) {
+        handler(req, res);
+        compressReply(req, res);
+    });
 }
 
 void HttpService::addScript(const std::string& name, Scripts::Handler handler,

@@ -34,7 +34,7 @@ public:
     // Ends listen(); safe to call from another thread at any time.
     void stop();
 
-    // More paths and scripts below /main/, added before listen().
+    // More paths and scripts below /main/, added before listen(); text replies go out with gzip.
     void get(const std::string& pattern, httplib::Server::Handler handler);
     void addScript(const std::string& name, Scripts::Handler handler,
                    Scripts::Values values = Scripts::Values::asSent);
