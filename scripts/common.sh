@@ -8,6 +8,7 @@ KANSHIRO_PACKAGES=(
     libavformat-dev libavcodec-dev libavutil-dev
     xvfb xauth fonts-noto-cjk libgl1-mesa-dri
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
+    qt6-translations-l10n
     python3-pyftpdlib iproute2 procps ccache xdotool curl
 )
 

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     if (program::previousInstance()) {
         return 0;
     }
+    dialogs::useJapaneseToolkitTexts(app);
     dialogs::WidgetPresenter presenter;
     dialogs::setPresenter(&presenter);
     registerSessionScreens();

@@ -49,4 +49,28 @@ TEST(WidgetDialogs, BoxesNeverGrowPastTheScreen) {
     }
 }
 
+// The buttons speak Japanese like the rest of the program.
+TEST(WidgetDialogs, ButtonsAreInJapanese) {
+    ASSERT_TRUE(dialogs::useJapaneseToolkitTexts(*QCoreApplication::instance()));
+    const struct {
+        dialogs::Buttons buttons;
+        QStringList texts;
+    } cases[] = {
+        {dialogs::Buttons::YesNo, {"はい(&Y)", "いいえ(&N)"}},
+        {dialogs::Buttons::OkCancel, {"OK", "キャンセル"}},
+    };
+    for (const auto& c : cases) {
+        const auto box = dialogs::buildMessageBox(
+            {QStringLiteral("削除しますか？"), "Kanshiro", dialogs::Icon::Question, c.buttons});
+        QStringList texts;
+        for (const QAbstractButton* button : box->buttons()) {
+            texts.append(button->text());
+        }
+        texts.sort();
+        QStringList expected = c.texts;
+        expected.sort();
+        EXPECT_EQ(texts, expected);
+    }
+}
+
 } // namespace

@@ -7,7 +7,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <algorithm>
 
 namespace dialogs {
@@ -104,6 +107,17 @@ QString fitText(const QString& text, const QFontMetrics& metrics, int maxWidth, 
 }
 
 } // namespace
+
+bool useJapaneseToolkitTexts(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 std::unique_ptr<QMessageBox> buildMessageBox(const Box& box) {
     auto shown = std::make_unique<QMessageBox>(toQtIcon(box.icon), box.title, QString(),

@@ -5,7 +5,14 @@
 #include <QMessageBox>
 #include <memory>
 
+class QCoreApplication;
+
 namespace dialogs {
+
+// The toolkit's own texts (the buttons of message boxes such as "はい" and "いいえ", the file
+// pickers) in Japanese like every other text of the program, whatever the desktop's language.
+// False when the toolkit's translation is not installed; the texts then stay English.
+bool useJapaneseToolkitTexts(QCoreApplication& app);
 
 // The message box as it will be shown, not yet run. It never grows past the screen, so its
 // buttons can always be reached: long lines are wrapped, and a text longer than a screenful is
