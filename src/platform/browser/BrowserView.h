@@ -20,9 +20,9 @@ public:
     ~BrowserView() override;
 
     // Prepares the engine before the application object exists: the shared graphics context it
-    // needs, its sandbox off when running as root (it refuses to start otherwise), and one
-    // renderer process per site, which keeps many views of different cameras lean. Flags the
-    // user gave in QTWEBENGINE_CHROMIUM_FLAGS are kept.
+    // needs, its sandbox off when running as root (it refuses to start otherwise), one renderer
+    // process per site, which keeps many views of different cameras lean, and a page's pictures
+    // shown as soon as they are drawn. Flags the user gave in QTWEBENGINE_CHROMIUM_FLAGS are kept.
     static void prepareEngine();
 
     void navigate(const QUrl& url);
