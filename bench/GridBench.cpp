@@ -64,8 +64,11 @@ qint64 parentOf(qint64 pid) {
     return end < 0 ? -1 : stat.mid(end + 2).split(' ').value(1).toLongLong();
 }
 
-// This process and every process below it (the engine's), counted once each.
-Memory clientMemory() {
+// The demo service: this process starts it, but it is no part of the client.
+qint64 gServicePid = -1;
+
+// This process and every process below it (the engine's), each once, without the demo service.
+QList<qint64> clientProcesses() {
     QList<qint64> family = {::getpid()};
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (bool grew = true; grew;) {
@@ -73,19 +76,37 @@ Memory clientMemory() {
         for (const QString& entry : entries) {
             bool isPid = false;
             const qint64 pid = entry.toLongLong(&isPid);
-            if (isPid && !family.contains(pid) && family.contains(parentOf(pid))) {
+            if (isPid && pid != gServicePid && !family.contains(pid) &&
+                family.contains(parentOf(pid))) {
                 family.append(pid);
                 grew = true;
             }
         }
     }
+    return family;
+}
+
+Memory clientMemory() {
     Memory memory;
-    for (const qint64 pid : family) {
+    for (const qint64 pid : clientProcesses()) {
         ++memory.processes;
         memory.rssMb += rollupMb(pid, "Rss");
         memory.pssMb += rollupMb(pid, "Pss");
     }
     return memory;
+}
+
+// The processor time (user and system) the client and its engine processes have used so far, in
+// ms. A process that has ended (the renderer of pages that closed) takes its share along.
+double clientCpuMs() {
+    static const double msPerTick = 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    double ticks = 0;
+    for (const qint64 pid : clientProcesses()) {
+        const QByteArray stat = readProc(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        ticks += fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
+    }
+    return ticks * msPerTick;
 }
 
 void printMemory(const char* label, const Memory& memory) {
@@ -142,6 +163,7 @@ bool showsPicture(BrowserView* view) {
 struct SwitchTimes {
     double shownMs = 0;    // the click until its handler has shown the new screen
     double picturesMs = 0; // the click until every view of the new screen shows its picture
+    double cpuMs = 0;      // the processor time the client and its engine used meanwhile
 };
 
 // Clicks control as a person does and times until the screen named target is shown with a
@@ -172,6 +194,7 @@ SwitchTimes clickToPictures(QWidget* control, const QString& target) {
         }
     });
     QTimer::singleShot(0, &loop, [&] {
+        times.cpuMs = clientCpuMs();
         clock.start();
         QTest::mouseClick(control, Qt::LeftButton);
         times.shownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
@@ -183,6 +206,7 @@ SwitchTimes clickToPictures(QWidget* control, const QString& target) {
         std::exit(1);
     }
     times.picturesMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    times.cpuMs = clientCpuMs() - times.cpuMs;
     return times;
 }
 
@@ -212,19 +236,21 @@ void timeSwitches() {
         double goalMs; // 0: no goal of its own
         std::vector<double> ms;
         std::vector<double> shownMs;
+        std::vector<double> cpuMs;
     };
     Switch switches[] = {
-        {"1 -> 16", "frmLive", QStringLiteral("lblCam16"), "frmLive16", 1000, {}, {}},
+        {"1 -> 16", "frmLive", QStringLiteral("lblCam16"), "frmLive16", 1000, {}, {}, {}},
         {"16 -> 1 (tile title)",
          "frmLive16",
          QStringLiteral("lblTitle_%1").arg(kTitleTile),
          "frmLive",
          500,
          {},
+         {},
          {}},
-        {"1 -> 4", "frmLive", QStringLiteral("lblCam4"), "frmLive4", 500, {}, {}},
-        {"4 -> 9", "frmLive4", QStringLiteral("lblCam9"), "frmLive9", 0, {}, {}},
-        {"9 -> 1", "frmLive9", QStringLiteral("lblCam1"), "frmLive", 0, {}, {}},
+        {"1 -> 4", "frmLive", QStringLiteral("lblCam4"), "frmLive4", 500, {}, {}, {}},
+        {"4 -> 9", "frmLive4", QStringLiteral("lblCam9"), "frmLive9", 0, {}, {}, {}},
+        {"9 -> 1", "frmLive9", QStringLiteral("lblCam1"), "frmLive", 0, {}, {}, {}},
     };
     for (int round = 0; round < gSwitchRounds; ++round) {
         for (Switch& step : switches) {
@@ -232,6 +258,7 @@ void timeSwitches() {
                 clickToPictures(control<QWidget>(step.from, step.control), QLatin1String(step.to));
             step.ms.push_back(times.picturesMs);
             step.shownMs.push_back(times.shownMs);
+            step.cpuMs.push_back(times.cpuMs);
             settle(500);
         }
     }
@@ -248,8 +275,8 @@ void timeSwitches() {
         }
     }
     for (const Switch& step : switches) {
-        std::printf("click to screen shown, %-21s median %6.0f ms\n", step.label,
-                    median(step.shownMs));
+        std::printf("click to screen shown, %-21s median %6.0f ms, processor %6.0f ms\n",
+                    step.label, median(step.shownMs), median(step.cpuMs));
     }
 }
 
@@ -286,6 +313,7 @@ int main(int argc, char** argv) {
     if (!demo.isReady()) {
         return 1;
     }
+    gServicePid = demo.processId();
     // The service's own settings: its addresses and the cameras' administrator account.
     const QString settings = demo.settingsFile();
     ReadIni(QStringLiteral("CAMADMINUSER"), QStringLiteral("SYSTEM"), settings, gCamAdminUser);
