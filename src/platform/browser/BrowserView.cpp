@@ -79,6 +79,8 @@ void BrowserView::prepareEngine() {
 }
 
 void BrowserView::createPage() {
+    delete m_released;
+    m_released = nullptr;
     m_view = new QWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     auto* page = new QWebEnginePage(sharedProfile(), m_view);
@@ -143,8 +145,15 @@ void BrowserView::stop() {
 }
 
 void BrowserView::quit() {
-    delete m_view; // the page goes with its view, and with it the streams it held
-    m_view = nullptr;
+    if (m_view) {
+        m_view->page()->disconnect(this); // nothing of the released page reaches this view
+        m_view->stop();                   // ends its streams now, not when the page goes
+        m_view->setUrl(QUrl(QStringLiteral("about:blank")));
+        m_view->hide();
+        delete m_released;
+        m_released = m_view;
+        m_view = nullptr;
+    }
     m_target = QUrl();
     m_readyState = QStringLiteral("uninitialized");
 }
