@@ -484,7 +484,7 @@ TEST(RecordingPlayback, EachMinutePlaysOnTheOtherPlayerWithTheNextMinuteNamedInA
         SCOPED_TRACE(c.name);
         Player player(c.files);
         player.goTo(c.entry, c.thumb, c.forwardSteps);
-        const MinutePlay& play = player.view.plays.last();
+        const MinutePlay play = player.view.plays.last(); // a copy: the list grows below
         EXPECT_EQ(play.player, player.state().mActivePlayer);
         EXPECT_EQ(play.next ? play.next->TimeText : QString(), QString::fromLatin1(c.next));
         // What was named is what follows, on the other player.
