@@ -68,6 +68,11 @@ void StopLocalRecording(QWidget* singleView) {
                    dialogs::Icon::Question)) {
         return;
     }
+    // The recording may have ended while the question was open; then there is nothing to stop,
+    // and locking the screen now would leave it locked with no recorder to release it.
+    if (gLocalRecState != 1) {
+        return;
+    }
     gLocalRecState = 2;
     gLocalRecMessage = gLocalRecCameraName + QStringLiteral("\r\nローカル録画停止中");
     ApplyLocalRecState(singleView);

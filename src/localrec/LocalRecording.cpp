@@ -5,6 +5,7 @@
 #include "schedules/ScheduleCodes.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
 
@@ -63,6 +64,12 @@ bool ValidateLocalRecording(const QString& minutesText) {
         dialogs::msgBox(QStringLiteral("保存先を指定してください。"), dialogs::Buttons::Ok,
                         dialogs::Icon::None, kProgramTitle);
         return false;
+    }
+    // The recorder would end at once without a recording, which looks like a finished one: a
+    // folder kept in the settings from an earlier disk or user is named before anything starts.
+    if (!QFileInfo(gLRecDir).isDir()) {
+        return refuse(QStringLiteral("保存先のフォルダが見つかりません。\r\n") + gLRecDir +
+                      QStringLiteral("\r\nフォルダを選び直してください。"));
     }
     return true;
 }

@@ -186,6 +186,14 @@ void RecAviPlayerf::Command4_Click() {
 }
 
 void RecAviPlayerf::cmdClose_Click() {
+    // A still being fetched keeps the program busy, but never the user in the player: its
+    // download stops, and the player closes once the load has given up its wait.
+    if (m_loadingThumbnails) {
+        m_closeAsked = true;
+        ++m_thumbnailRound;
+        Inet1.cancel();
+        return;
+    }
     if (RefuseCommand()) {
         return;
     }
@@ -269,13 +277,19 @@ void RecAviPlayerf::loadThumbnails(int baseBlock) {
     if (m_loadingThumbnails) {
         return;
     }
-    const QScopedValueRollback loading(m_loadingThumbnails, true);
-    int round = -1;
-    while (round != m_thumbnailRound) {
-        round = m_thumbnailRound;
-        for (int t = 0; t < kThumbnails && round == m_thumbnailRound; ++t) {
-            LoadThumbnail(t, m_wantedBase + t);
+    {
+        const QScopedValueRollback loading(m_loadingThumbnails, true);
+        int round = -1;
+        while (round != m_thumbnailRound && !m_closeAsked) {
+            round = m_thumbnailRound;
+            for (int t = 0; t < kThumbnails && round == m_thumbnailRound; ++t) {
+                LoadThumbnail(t, m_wantedBase + t);
+            }
         }
+    }
+    if (m_closeAsked) {
+        // After the handler that started the load has returned: no wait is left running then.
+        QTimer::singleShot(0, this, &RecAviPlayerf::cmdClose_Click);
     }
 }
 

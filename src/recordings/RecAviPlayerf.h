@@ -82,4 +82,5 @@ private:
     int m_thumbnailRound = 0; // counts the clearings, so a thumbnail load knows it was overtaken
     int m_wantedBase = 0;     // the block of thumbnail 0 of the selection made last
     bool m_loadingThumbnails = false;
+    bool m_closeAsked = false; // a close came while stills arrived: it follows once they stop
 };

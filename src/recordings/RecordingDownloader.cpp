@@ -1,5 +1,7 @@
 #include "RecordingDownloader.h"
 
+#include "platform/base/Waits.h"
+
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -191,6 +193,9 @@ void RecordingDownloader::waitUntilDone() {
     if (!isRunning()) {
         return;
     }
+    // A nested wait like every other: a screen change or a deletion asked for meanwhile waits for
+    // its end.
+    const waits::Scope waiting;
     QEventLoop loop;
     connect(this, &RecordingDownloader::finished, &loop, &QEventLoop::quit);
     loop.exec();

@@ -189,6 +189,9 @@ void RecordingPlayback::PlayMinute(int block, int minute) {
 }
 
 void RecordingPlayback::closePlayer() {
+    // A step that ends playback is over: the next entry chosen starts at its own first minute.
+    s_.mBackPressed = false;
+    s_.mForwardPressed = false;
     view_->closePlayer(s_.mActivePlayer);
 }
 

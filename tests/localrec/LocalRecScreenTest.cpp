@@ -247,6 +247,25 @@ TEST_F(LocalRecScreenTest, AStopAskedForTwiceIsAnsweredThatNoneRuns) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return released(live.get()); }, 5000));
 }
 
+// The recorder ends while the stop's question is open: the Yes that follows finds nothing to
+// stop and leaves the screen free, as the end left it.
+TEST_F(LocalRecScreenTest, AStopAnsweredAfterTheRecordingEndedLocksNothing) {
+    auto live = open();
+    start(live.get());
+    ASSERT_EQ(gLocalRecState, 1);
+    script.whileShown = [&](const dialogs::Box& box) {
+        if (box.text == QStringLiteral("現在のクライアント録画を停止してもよろしいですか？")) {
+            frmLrecTimer* window = frmLrecTimer::current();
+            ASSERT_EQ(::kill(static_cast<pid_t>(window->recorderPid()), SIGKILL), 0);
+            window->TimerLrec.setInterval(10);
+            EXPECT_TRUE(QTest::qWaitFor([] { return gLocalRecState == 0; }, kDeadlineMs));
+        }
+    };
+    stop(live.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return released(live.get()); }, kDeadlineMs));
+    EXPECT_NE(handshake(), "9");
+}
+
 TEST_F(LocalRecScreenTest, TheFolderChoiceKeepsAFolderWithoutComma) {
     auto live = open();
     gLRecDir.clear();

@@ -3,6 +3,7 @@
 #include "platform/base/Dialogs.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,24 +19,28 @@ TEST(LocalRecordingTest, TheMinutesAndTheFolderAreCheckedInOrder) {
         const char* refusal; // empty: accepted
         int minutes;
     } cases[] = {
-        {"1,000", "/rec/", "", 1000},
-        {"10,080", "/rec/", "", 10080},
-        {"  5  ", "/rec/", "", 5}, // blanks around, five characters in all
-        {"10,081", "/rec/", "week", 0},
-        {"100000", "/rec/", "week", 0},
-        {" 1,000 ", "/rec/", "week", 0}, // the blanks count: six characters without the comma
-        {"5.0", "/rec/", "whole", 0},
-        {"0", "/rec/", "whole", 0},
-        {"-3", "/rec/", "whole", 0},
-        {"", "/rec/", "録画時間を指定してください。", 0},
-        {"   ", "/rec/", "録画時間を指定してください。", 0},
-        {"abc", "/rec/", "録画時間は数字で指定してください。", 0},
-        {"1 0", "/rec/", "録画時間は数字で指定してください。", 0},
+        {"1,000", "REC", "", 1000},
+        {"10,080", "REC", "", 10080},
+        {"  5  ", "REC", "", 5}, // blanks around, five characters in all
+        {"10,081", "REC", "week", 0},
+        {"100000", "REC", "week", 0},
+        {" 1,000 ", "REC", "week", 0}, // the blanks count: six characters without the comma
+        {"5.0", "REC", "whole", 0},
+        {"0", "REC", "whole", 0},
+        {"-3", "REC", "whole", 0},
+        {"", "REC", "録画時間を指定してください。", 0},
+        {"   ", "REC", "録画時間を指定してください。", 0},
+        {"abc", "REC", "録画時間は数字で指定してください。", 0},
+        {"1 0", "REC", "録画時間は数字で指定してください。", 0},
         {"5", "  ", "保存先を指定してください。", 0},
+        {"5", "/no/such/folder/",
+         "保存先のフォルダが見つかりません。\r\n/no/such/folder/\r\nフォルダを選び直してください。",
+         0},
     };
+    const QTemporaryDir recordings; // "REC": a folder that exists
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        gLRecDir = QString::fromUtf8(c.folder);
+        gLRecDir = QString::fromUtf8(c.folder).replace("REC", recordings.path() + "/");
         dialogs::Script script;
         const QString typed = QString::fromUtf8(c.typed);
         const QString refusal = QString::fromUtf8(c.refusal);

@@ -416,6 +416,31 @@ TEST(RecordingPlayback, AtTheLastFileForwardEndsWhileTheEndOfTheClipStartsOver) 
     }
 }
 
+// A step that ended playback is over: the entry chosen next starts at its own first minute, not
+// where the step would have gone.
+TEST(RecordingPlayback, AnEntryChosenAfterAStepEndedPlaybackStartsAtItsFirstMinute) {
+    const struct {
+        const char* name;
+        int entry, thumb, forwardSteps;
+        void (RecordingPlayback::*step)();
+        int nextEntry;
+        QString plays;
+    } cases[] = {
+        {"forward from the last minute", 1, 2, 9, &RecordingPlayback::stepForward, 0, "09:30"},
+        {"back from the first minute", 0, 3, 0, &RecordingPlayback::stepBack, 1, "10:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player(minutes("202611300930", 60));
+        player.goTo(c.entry, c.thumb, c.forwardSteps);
+        (player.playback.*c.step)();
+        ASSERT_TRUE(player.view.events.last().startsWith("close"))
+            << player.view.events.join('|').toStdString();
+        player.playback.entrySelected(c.nextEntry);
+        EXPECT_EQ(player.playing(), c.plays);
+    }
+}
+
 TEST(RecordingPlayback, BackAndForwardAreOfferedWhereThereIsAMinuteToStepTo) {
     const struct {
         const char* name;
@@ -459,7 +484,7 @@ TEST(RecordingPlayback, EachMinutePlaysOnTheOtherPlayerWithTheNextMinuteNamedInA
         SCOPED_TRACE(c.name);
         Player player(c.files);
         player.goTo(c.entry, c.thumb, c.forwardSteps);
-        const MinutePlay& play = player.view.plays.last();
+        const MinutePlay play = player.view.plays.last(); // a copy: the list grows below
         EXPECT_EQ(play.player, player.state().mActivePlayer);
         EXPECT_EQ(play.next ? play.next->TimeText : QString(), QString::fromLatin1(c.next));
         // What was named is what follows, on the other player.

@@ -479,6 +479,36 @@ TEST_F(RecordingPlayer, FullScreenComesBackWithEscOrADoubleClick) {
     EXPECT_FALSE(video->isWindow());
 }
 
+// A still that takes long holds nobody in the player: a close during its download stops it and
+// goes back to the play list without a word.
+TEST_F(RecordingPlayer, ClosingWhileAStillArrivesStopsItAndGoesBack) {
+    demo->setFault(QUrl(gRecHome).path() +
+                       "rec/VQR1000000001/C001/timer-1/20261130/202611300930.jpg",
+                   {.body = {}, .delayMs = 60000, .pass = true});
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+        QWidget* player = testsupport::shownWindow("RecAviPlayerf");
+        auto* list = player ? player->findChild<QListWidget*>("lstDet") : nullptr;
+        if (gBusy && list && list->count() == 3) {
+            poll.stop();
+            clicked = true;
+            click(player, "cmdClose");
+        }
+    });
+    poll.start(0);
+    open("frmTrecPlay", 1);
+    chooseRow(shown("frmTrecPlay"), 1);
+    click(shown("frmTrecPlay"), "cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !testsupport::shownWindow("RecAviPlayerf"); }, 20000));
+    shown("frmTrecPlay");
+    EXPECT_FALSE(gBusy);
+    EXPECT_TRUE(gRecordingFiles.isEmpty());
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
+    EXPECT_TRUE(QDir(programFolder.path()).entryList({"*.jpg"}, QDir::Files).isEmpty());
+}
+
 TEST_F(RecordingPlayer, ClosingGoesBackToThePlayListAndEmptiesTheLists) {
     QWidget* player = play("frmSrecPlay");
     // The weekday recording's two Mondays: each entry plays its own day.

@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Waits.h"
+
 #include <QDebug>
 
 namespace dialogs {
@@ -44,7 +46,14 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     const Box box{text, title, icon, buttons};
     if (gScript) {
         gScript->boxes.append(box);
-        return gScript->answers.isEmpty() ? defaultAnswer(buttons) : gScript->answers.takeFirst();
+        // This box's answer is taken first: boxes shown meanwhile get the answers after it.
+        const Answer answer =
+            gScript->answers.isEmpty() ? defaultAnswer(buttons) : gScript->answers.takeFirst();
+        if (gScript->whileShown) {
+            const waits::Scope waiting;
+            gScript->whileShown(box);
+        }
+        return answer;
     }
     if (gPresenter) {
         return gPresenter->msgBox(box);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 // Message boxes, pickers and the system browser, behind one seam: the layers without widgets
 // ask through it, the program installs the presenter that shows them for real, and tests
@@ -66,6 +67,9 @@ public:
     QStringList suggestedPaths; // what each save picker proposed
     QList<Answer> answers;
     QStringList choices;
+    // Runs with each box before it is answered, as what happens while the box is open: it may run
+    // the event loop, which a shown box does too.
+    std::function<void(const Box&)> whileShown;
 
     // The texts of the recorded boxes, in order.
     QStringList texts() const;
