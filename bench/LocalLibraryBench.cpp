@@ -2,6 +2,7 @@
 // (100,000 files). Times the list's load from the open of the screen, the player page from the
 // click on cmdLook to its first picture, and 16 times speed over a whole recording, counting
 // the pictures the page shows. Medians end the output.
+#include "BenchSupport.h"
 #include "account/CameraLists.h"
 #include "core/Settings.h"
 #include "localrec/LoadLocalRecordings.h"
@@ -104,12 +105,7 @@ void makeRecordings(const QString& base, const QString& programDir) {
 
 QWidget* topLevel(const char* name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String(name) && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
+    return shownScreen(QLatin1String(name));
 }
 
 // The page's account of itself: progress() while it plays (cheap), state() with every picture
@@ -123,10 +119,29 @@ QJsonObject playerState(QWebEnginePage* page, const char* what = "progress") {
                             result = value;
                             done = true;
                         });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) {
+    if (!waitUntil([&] { return done; }, 10000)) {
         fail("the page does not answer");
     }
     return QJsonDocument::fromJson(result.toString().toUtf8()).object();
+}
+
+// Lets events run for ms milliseconds.
+void runEventsFor(int ms) {
+    const QDeadlineTimer until(ms);
+    waitUntil([&] { return until.hasExpired(); }, ms + 100);
+}
+
+// Asks the page for its progress every 50 ms until done(progress) holds, at most ms
+// milliseconds; events run as they come in between, as in the program.
+template <typename Done> bool pollPage(QWebEnginePage* page, Done done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done(playerState(page))) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        runEventsFor(50);
+    }
+    return true;
 }
 
 double threadCpuMs() {
@@ -175,9 +190,10 @@ Play play(QWidget* list, bool atSpeed) {
     Play result;
     // The page notes when it drew its first picture, on the same clock as the click.
     QJsonObject progress;
-    if (!QTest::qWaitFor(
-            [&] {
-                progress = playerState(page);
+    if (!pollPage(
+            page,
+            [&](const QJsonObject& now) {
+                progress = now;
                 return progress["shownCount"].toInt() > 0;
             },
             20000)) {
@@ -187,14 +203,13 @@ Play play(QWidget* list, bool atSpeed) {
     if (atSpeed) {
         page->runJavaScript(QStringLiteral("lrecPlayer.pause(); lrecPlayer.setSpeed(16);"
                                            "lrecPlayer.seek(1);"));
-        QTest::qWait(300);
+        pollPage(
+            page, [](const QJsonObject& now) { return now["current"].toInt() == 1; }, 5000);
         page->runJavaScript(QStringLiteral("lrecPlayer.play();"));
-        if (!QTest::qWaitFor(
-                [&] {
-                    QTest::qWait(100);
-                    progress = playerState(page);
-                    return !progress["playing"].toBool() &&
-                           progress["current"].toInt() == kPictures;
+        if (!pollPage(
+                page,
+                [&](const QJsonObject& now) {
+                    return !now["playing"].toBool() && now["current"].toInt() == kPictures;
                 },
                 30000)) {
             fail("the page did not reach the end");
@@ -217,10 +232,11 @@ Play play(QWidget* list, bool atSpeed) {
     }
     if (atSpeed && !gScreenshot.isEmpty()) {
         page->runJavaScript(QStringLiteral("lrecPlayer.seek(37);"));
-        if (!QTest::qWaitFor([&] { return playerState(page)["current"].toInt() == 37; }, 5000)) {
+        if (!pollPage(
+                page, [](const QJsonObject& now) { return now["current"].toInt() == 37; }, 5000)) {
             fail("the page did not go to picture 37");
         }
-        QTest::qWait(200); // the drawn picture reaches the view
+        runEventsFor(200); // the drawn picture reaches the view
         player->grab().save(gScreenshot);
         gScreenshot.clear();
     }
