@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 OneBasedList<LocalRecording> gLocalRecordings;
 int gSelectedLocalRow = 0;
@@ -95,19 +98,30 @@ QString CameraNameById(const QString& cameraId) {
 }
 
 double FolderSizeKb(const QString& folder) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator entries(QFile::encodeName(folder).toStdString(), error);
+    // One pass over the folder's entries, each size read relative to the open folder: the
+    // kernel then resolves one name per file rather than the whole path, which is most of the
+    // list's load for a library of 100,000 pictures.
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(fd), ::closedir);
+    if (!entries) {
+        ::close(fd);
+        return 0;
+    }
     qint64 bytes = 0;
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    while (const dirent* entry = ::readdir(entries.get())) {
         // Ordinary files only: a link may point anywhere, a subfolder is not counted.
-        if (entries->is_regular_file(error) && !entries->is_symlink(error)) {
-            const auto size = entries->file_size(error);
-            if (!error) {
-                bytes += static_cast<qint64>(size);
-            }
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) {
+            continue;
         }
-        error.clear();
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            bytes += info.st_size;
+        }
     }
     return static_cast<double>(bytes) / 1000.0;
 }
