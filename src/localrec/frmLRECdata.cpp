@@ -3,6 +3,7 @@
 #include "DeleteLocalRecording.h"
 #include "LoadLocalRecordings.h"
 #include "LocalRecState.h"
+#include "PlayerWarmUp.h"
 #include "account/ShownFaults.h"
 #include "core/Messages.h"
 #include "core/RequestChannel.h"
@@ -37,6 +38,7 @@ void frmLRECdata::Form_Load() {
     CentreOnDesignArea(this);
     if (gLocalListMode == QLatin1String("L")) {
         cmdDel->hide();
+        playerwarmup::hold();
     } else {
         cmdLook->hide();
     }
@@ -106,5 +108,7 @@ void frmLRECdata::cmdClose_Click() {
     if (RefuseCommand()) {
         return;
     }
-    screens::switchTo(screens::name::frmLive, this);
+    if (screens::switchTo(screens::name::frmLive, this)) {
+        playerwarmup::release();
+    }
 }
