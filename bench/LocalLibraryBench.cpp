@@ -144,20 +144,22 @@ template <typename Done> bool pollPage(QWebEnginePage* page, Done done, int ms) 
     return true;
 }
 
-double threadCpuMs() {
+double processCpuMs() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // From the open of the list until it shows every recording with its size: the time, and the
-// processor time of the user-interface thread (what it would take on an idle machine).
+// processor time of the whole process, on all its threads (what it would take on an idle machine
+// with one core; the folder sizes are read on every core, and the browser engine's threads of the
+// process have little to do meanwhile).
 double openList(QWidget*& list, double& cpuMs) {
     QElapsedTimer clock;
     clock.start();
-    const double cpuStart = threadCpuMs();
+    const double cpuStart = processCpuMs();
     list = screens::switchTo(screens::name::frmLRECdata, nullptr);
-    cpuMs = threadCpuMs() - cpuStart;
+    cpuMs = processCpuMs() - cpuStart;
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     if (!list || list->findChild<Grid*>(QStringLiteral("vsfgRec"))->rows() != kRecordings + 1) {
         fail("the list does not show every recording");
@@ -226,9 +228,11 @@ Play play(QWidget* list, bool atSpeed) {
         for (int n = 0; n < tail.size() && result.everyPicture; ++n) {
             result.everyPicture = tail[n] == n + 1;
         }
+        // The rate of the pictures that playing showed, 2 to 100: picture 1 is the seek's, shown
+        // before play was asked for.
         const double seconds =
-            (times.last().toDouble() - times[times.size() - kPictures].toDouble()) / 1e3;
-        result.picturesPerSecond = (kPictures - 1) / seconds;
+            (times.last().toDouble() - times[times.size() - kPictures + 1].toDouble()) / 1e3;
+        result.picturesPerSecond = (kPictures - 2) / seconds;
     }
     if (atSpeed && !gScreenshot.isEmpty()) {
         page->runJavaScript(QStringLiteral("lrecPlayer.seek(37);"));

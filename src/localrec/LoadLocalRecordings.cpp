@@ -8,12 +8,15 @@
 
 #include <QFile>
 #include <QLabel>
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 OneBasedList<LocalRecording> gLocalRecordings;
@@ -126,6 +129,26 @@ double FolderSizeKb(const QString& folder) {
     return static_cast<double>(bytes) / 1000.0;
 }
 
+std::vector<double> FolderSizesKb(const QStringList& folders) {
+    std::vector<double> sizes(size_t(folders.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto measure = [&] {
+        for (qsizetype n = next++; n < folders.size(); n = next++) {
+            sizes[size_t(n)] = FolderSizeKb(folders[n]);
+        }
+    };
+    // The calling thread measures too; one helper for each further core, while there is work.
+    const qsizetype helpers = std::min<qsizetype>(
+        qsizetype(std::max(1U, std::thread::hardware_concurrency())) - 1, folders.size() - 1);
+    std::vector<std::jthread> threads;
+    for (qsizetype n = 0; n < helpers; ++n) {
+        threads.emplace_back(measure);
+    }
+    measure();
+    threads.clear(); // joins the helpers, which may still be measuring their last folders
+    return sizes;
+}
+
 QString LocalSizeText(double kilobytes) {
     return GroupedDigitsOrNothing(std::llround(kilobytes)) + QStringLiteral("kb");
 }
@@ -154,18 +177,22 @@ void LoadLocalRecordings(Grid& grid, QLabel& lblSize, const LocalFaultReporter& 
         if (!log.open(QIODevice::ReadOnly)) {
             report(ErrorInfo{log.error(), log.errorString()});
         } else {
-            qint64 total = 0;
             const QStringList lines = ListedLogLines(log.readAll());
             grid.setRows(int(lines.size()) + 1);
+            QStringList folders;
             for (const QString& line : lines) {
                 gLocalRecordings.append(ReadLocalRecording(line, report));
-                const LocalRecording& recording = gLocalRecordings[gLocalRecordings.size()];
-                const int row = int(gLocalRecordings.size());
+                folders.append(gLocalRecordings[gLocalRecordings.size()].Folder);
+            }
+            const std::vector<double> sizes = FolderSizesKb(folders);
+            qint64 total = 0;
+            for (int row = 1; row <= int(gLocalRecordings.size()); ++row) {
+                const LocalRecording& recording = gLocalRecordings[row];
                 grid.setText(row, 1, recording.CameraName);
                 grid.setText(row, 2, FormatStamp(recording.Start));
                 grid.setText(row, 3, FormatStamp(recording.End.left(12)));
                 grid.setText(row, 4, QString::number(recording.Rate));
-                const double size = FolderSizeKb(recording.Folder);
+                const double size = sizes[size_t(row - 1)];
                 grid.setText(row, 5, LocalSizeText(size));
                 total = AddToTotal(total, size);
             }
