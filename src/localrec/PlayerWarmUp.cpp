@@ -9,14 +9,21 @@
 
 namespace {
 
+int gHolders = 0;
+
 QPointer<BrowserView>& warmView() {
     static QPointer<BrowserView> view;
     return view;
 }
 
+void closeView() {
+    delete warmView().data();
+}
+
 } // namespace
 
-void playerwarmup::hold() {
+PlayerWarmUp::PlayerWarmUp() {
+    ++gHolders;
     QPointer<BrowserView>& view = warmView();
     if (view) {
         return;
@@ -24,10 +31,12 @@ void playerwarmup::hold() {
     view = new BrowserView;
     view->setObjectName(QStringLiteral("playerWarmUp"));
     // Gone before the application, which takes the engine's profile with it.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, view, &playerwarmup::release);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, view, &closeView);
     view->navigate(QUrl::fromLocalFile(playerTemplatePath()));
 }
 
-void playerwarmup::release() {
-    delete warmView().data();
+PlayerWarmUp::~PlayerWarmUp() {
+    if (--gHolders == 0) {
+        closeView();
+    }
 }

@@ -3,7 +3,6 @@
 #include "DeleteLocalRecording.h"
 #include "LoadLocalRecordings.h"
 #include "LocalRecState.h"
-#include "PlayerWarmUp.h"
 #include "account/ShownFaults.h"
 #include "core/Messages.h"
 #include "core/RequestChannel.h"
@@ -38,7 +37,7 @@ void frmLRECdata::Form_Load() {
     CentreOnDesignArea(this);
     if (gLocalListMode == QLatin1String("L")) {
         cmdDel->hide();
-        playerwarmup::hold();
+        warmUp.emplace();
     } else {
         cmdLook->hide();
     }
@@ -108,7 +107,5 @@ void frmLRECdata::cmdClose_Click() {
     if (RefuseCommand()) {
         return;
     }
-    if (screens::switchTo(screens::name::frmLive, this)) {
-        playerwarmup::release();
-    }
+    screens::switchTo(screens::name::frmLive, this);
 }
