@@ -251,9 +251,7 @@ Play play(QWidget* list, bool atSpeed) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     BrowserView::prepareEngine();
     QApplication app(argc, argv);
     if (argc > 1) {
