@@ -7,6 +7,22 @@
 
 // What the benchmarks that drive the client's screens share.
 
+// Runs the benchmark offscreen unless a platform was asked for; call before the application
+// object exists.
+inline void preferOffscreen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+// The folder given after "--shots" on the command line, where a benchmark also saves pictures of
+// its screens; empty when none was given.
+inline QString shotsFolder() {
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--shots"));
+    return at > 0 ? args.value(at + 1) : QString();
+}
+
 // Waits until done() holds, at most ms milliseconds, the way the program's own waits do: events
 // run as soon as they come. The browser engine's browser-side work runs as events of this thread,
 // so a wait that sleeps between its looks (QTest::qWaitFor sleeps 10 ms each time) holds every

@@ -2,6 +2,7 @@
 // (100,000 files). Times the list's load from the open of the screen, the player page from the
 // click on cmdLook to its first picture, and 16 times speed over a whole recording, counting
 // the pictures the page shows. Medians end the output.
+#include "BenchSupport.h"
 #include "account/CameraLists.h"
 #include "core/Settings.h"
 #include "localrec/LoadLocalRecordings.h"
@@ -104,12 +105,7 @@ void makeRecordings(const QString& base, const QString& programDir) {
 
 QWidget* topLevel(const char* name) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String(name) && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
+    return shownScreen(QLatin1String(name));
 }
 
 // The page's account of itself: progress() while it plays (cheap), state() with every picture
@@ -123,26 +119,47 @@ QJsonObject playerState(QWebEnginePage* page, const char* what = "progress") {
                             result = value;
                             done = true;
                         });
-    if (!QTest::qWaitFor([&] { return done; }, 10000)) {
+    if (!waitUntil([&] { return done; }, 10000)) {
         fail("the page does not answer");
     }
     return QJsonDocument::fromJson(result.toString().toUtf8()).object();
 }
 
-double threadCpuMs() {
+// Lets events run for ms milliseconds.
+void runEventsFor(int ms) {
+    const QDeadlineTimer until(ms);
+    waitUntil([&] { return until.hasExpired(); }, ms + 100);
+}
+
+// Asks the page for its progress every 50 ms until done(progress) holds, at most ms
+// milliseconds; events run as they come in between, as in the program.
+template <typename Done> bool pollPage(QWebEnginePage* page, Done done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!done(playerState(page))) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        runEventsFor(50);
+    }
+    return true;
+}
+
+double processCpuMs() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // From the open of the list until it shows every recording with its size: the time, and the
-// processor time of the user-interface thread (what it would take on an idle machine).
+// processor time of the whole process, on all its threads (what it would take on an idle machine
+// with one core; the folder sizes are read on every core, and the browser engine's threads of the
+// process have little to do meanwhile).
 double openList(QWidget*& list, double& cpuMs) {
     QElapsedTimer clock;
     clock.start();
-    const double cpuStart = threadCpuMs();
+    const double cpuStart = processCpuMs();
     list = screens::switchTo(screens::name::frmLRECdata, nullptr);
-    cpuMs = threadCpuMs() - cpuStart;
+    cpuMs = processCpuMs() - cpuStart;
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     if (!list || list->findChild<Grid*>(QStringLiteral("vsfgRec"))->rows() != kRecordings + 1) {
         fail("the list does not show every recording");
@@ -175,9 +192,10 @@ Play play(QWidget* list, bool atSpeed) {
     Play result;
     // The page notes when it drew its first picture, on the same clock as the click.
     QJsonObject progress;
-    if (!QTest::qWaitFor(
-            [&] {
-                progress = playerState(page);
+    if (!pollPage(
+            page,
+            [&](const QJsonObject& now) {
+                progress = now;
                 return progress["shownCount"].toInt() > 0;
             },
             20000)) {
@@ -187,14 +205,13 @@ Play play(QWidget* list, bool atSpeed) {
     if (atSpeed) {
         page->runJavaScript(QStringLiteral("lrecPlayer.pause(); lrecPlayer.setSpeed(16);"
                                            "lrecPlayer.seek(1);"));
-        QTest::qWait(300);
+        pollPage(
+            page, [](const QJsonObject& now) { return now["current"].toInt() == 1; }, 5000);
         page->runJavaScript(QStringLiteral("lrecPlayer.play();"));
-        if (!QTest::qWaitFor(
-                [&] {
-                    QTest::qWait(100);
-                    progress = playerState(page);
-                    return !progress["playing"].toBool() &&
-                           progress["current"].toInt() == kPictures;
+        if (!pollPage(
+                page,
+                [&](const QJsonObject& now) {
+                    return !now["playing"].toBool() && now["current"].toInt() == kPictures;
                 },
                 30000)) {
             fail("the page did not reach the end");
@@ -211,16 +228,19 @@ Play play(QWidget* list, bool atSpeed) {
         for (int n = 0; n < tail.size() && result.everyPicture; ++n) {
             result.everyPicture = tail[n] == n + 1;
         }
+        // The rate of the pictures that playing showed, 2 to 100: picture 1 is the seek's, shown
+        // before play was asked for.
         const double seconds =
-            (times.last().toDouble() - times[times.size() - kPictures].toDouble()) / 1e3;
-        result.picturesPerSecond = (kPictures - 1) / seconds;
+            (times.last().toDouble() - times[times.size() - kPictures + 1].toDouble()) / 1e3;
+        result.picturesPerSecond = (kPictures - 2) / seconds;
     }
     if (atSpeed && !gScreenshot.isEmpty()) {
         page->runJavaScript(QStringLiteral("lrecPlayer.seek(37);"));
-        if (!QTest::qWaitFor([&] { return playerState(page)["current"].toInt() == 37; }, 5000)) {
+        if (!pollPage(
+                page, [](const QJsonObject& now) { return now["current"].toInt() == 37; }, 5000)) {
             fail("the page did not go to picture 37");
         }
-        QTest::qWait(200); // the drawn picture reaches the view
+        runEventsFor(200); // the drawn picture reaches the view
         player->grab().save(gScreenshot);
         gScreenshot.clear();
     }
@@ -231,9 +251,7 @@ Play play(QWidget* list, bool atSpeed) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     BrowserView::prepareEngine();
     QApplication app(argc, argv);
     if (argc > 1) {

@@ -3,6 +3,7 @@
 // round opens the window over a stand-in of the single view with the controls by their names,
 // writes "0" as the recorder does (under the folder's lock, through a rename) and waits for the
 // release. The median and the longest of the rounds end the output.
+#include "BenchSupport.h"
 #include "core/Settings.h"
 #include "localrec/LocalRecState.h"
 #include "localrec/frmLrecTimer.h"
@@ -39,9 +40,7 @@ QWidget* standInSingleView() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     QTemporaryDir programDir;
     qputenv("KANSHIRO_PROGRAM_DIR", programDir.path().toUtf8());
     QApplication app(argc, argv);

@@ -247,14 +247,10 @@ void shoot(QWidget* screen, const QString& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     QApplication app(argc, argv);
     // --shots DIR: also saves a picture of the player there.
-    const QStringList args = QCoreApplication::arguments();
-    const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
-    const QString shots = shotsAt > 0 ? args.value(shotsAt + 1) : QString();
+    const QString shots = shotsFolder();
     testsupport::DemoService demo({"--no-ftp"});
     // The program folder takes the thumbnails' passing files.
     const testsupport::ProgramFolder folder;

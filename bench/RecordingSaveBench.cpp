@@ -2,6 +2,7 @@
 // process fetching the same files one after the other on one connection, with the recording
 // server answering each file 50 ms late; the client's memory growth and the longest time its
 // user interface went without running a timer during the save.
+#include "BenchSupport.h"
 #include "DemoService.h"
 #include "SessionLogin.h"
 #include "account/CameraLists.h"
@@ -183,15 +184,11 @@ qint64 median(QList<qint64> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     QApplication app(argc, argv);
     // --shots DIR: also saves a picture of the screen during the first save, and of the storage
     // list afterwards, there.
-    const QStringList args = QCoreApplication::arguments();
-    const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
-    const QString shots = shotsAt > 0 ? args.value(shotsAt + 1) : QString();
+    const QString shots = shotsFolder();
     testsupport::DemoService demo({"--no-ftp"});
     if (!demo.isReady()) {
         return 1;

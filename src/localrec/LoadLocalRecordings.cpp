@@ -8,10 +8,16 @@
 
 #include <QFile>
 #include <QLabel>
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 OneBasedList<LocalRecording> gLocalRecordings;
 int gSelectedLocalRow = 0;
@@ -95,21 +101,52 @@ QString CameraNameById(const QString& cameraId) {
 }
 
 double FolderSizeKb(const QString& folder) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::directory_iterator entries(QFile::encodeName(folder).toStdString(), error);
+    // One pass over the folder's entries, each size read relative to the open folder: the
+    // kernel then resolves one name per file rather than the whole path, which is most of the
+    // list's load for a library of 100,000 pictures.
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(fd), ::closedir);
+    if (!entries) {
+        ::close(fd);
+        return 0;
+    }
     qint64 bytes = 0;
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    while (const dirent* entry = ::readdir(entries.get())) {
         // Ordinary files only: a link may point anywhere, a subfolder is not counted.
-        if (entries->is_regular_file(error) && !entries->is_symlink(error)) {
-            const auto size = entries->file_size(error);
-            if (!error) {
-                bytes += static_cast<qint64>(size);
-            }
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) {
+            continue;
         }
-        error.clear();
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            bytes += info.st_size;
+        }
     }
     return static_cast<double>(bytes) / 1000.0;
+}
+
+std::vector<double> FolderSizesKb(const QStringList& folders) {
+    std::vector<double> sizes(size_t(folders.size()));
+    std::atomic<qsizetype> next = 0;
+    const auto measure = [&] {
+        for (qsizetype n = next++; n < folders.size(); n = next++) {
+            sizes[size_t(n)] = FolderSizeKb(folders[n]);
+        }
+    };
+    // The calling thread measures too; one helper for each further core, while there is work.
+    const qsizetype helpers = std::min<qsizetype>(
+        qsizetype(std::max(1U, std::thread::hardware_concurrency())) - 1, folders.size() - 1);
+    std::vector<std::jthread> threads;
+    for (qsizetype n = 0; n < helpers; ++n) {
+        threads.emplace_back(measure);
+    }
+    measure();
+    threads.clear(); // joins the helpers, which may still be measuring their last folders
+    return sizes;
 }
 
 QString LocalSizeText(double kilobytes) {
@@ -140,18 +177,22 @@ void LoadLocalRecordings(Grid& grid, QLabel& lblSize, const LocalFaultReporter& 
         if (!log.open(QIODevice::ReadOnly)) {
             report(ErrorInfo{log.error(), log.errorString()});
         } else {
-            qint64 total = 0;
             const QStringList lines = ListedLogLines(log.readAll());
             grid.setRows(int(lines.size()) + 1);
+            QStringList folders;
             for (const QString& line : lines) {
                 gLocalRecordings.append(ReadLocalRecording(line, report));
-                const LocalRecording& recording = gLocalRecordings[gLocalRecordings.size()];
-                const int row = int(gLocalRecordings.size());
+                folders.append(gLocalRecordings[gLocalRecordings.size()].Folder);
+            }
+            const std::vector<double> sizes = FolderSizesKb(folders);
+            qint64 total = 0;
+            for (int row = 1; row <= int(gLocalRecordings.size()); ++row) {
+                const LocalRecording& recording = gLocalRecordings[row];
                 grid.setText(row, 1, recording.CameraName);
                 grid.setText(row, 2, FormatStamp(recording.Start));
                 grid.setText(row, 3, FormatStamp(recording.End.left(12)));
                 grid.setText(row, 4, QString::number(recording.Rate));
-                const double size = FolderSizeKb(recording.Folder);
+                const double size = sizes[size_t(row - 1)];
                 grid.setText(row, 5, LocalSizeText(size));
                 total = AddToTotal(total, size);
             }

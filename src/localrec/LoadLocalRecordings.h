@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class Grid;
 class QLabel;
@@ -45,6 +46,9 @@ LocalRecording ReadLocalRecording(const QString& line, const LocalFaultReporter&
 QString CameraNameById(const QString& cameraId);
 // The sizes in bytes of the ordinary files directly inside the folder, divided by 1000.
 double FolderSizeKb(const QString& folder);
+// FolderSizeKb of each folder, in the folders' order. A large library's load is mostly these
+// sizes (one status call per file), so the folders are shared out over the machine's cores.
+std::vector<double> FolderSizesKb(const QStringList& folders);
 // A size or total as the list shows it: "###,###,###" + "kb" (nothing before "kb" for 0).
 QString LocalSizeText(double kilobytes);
 // The total after adding size: rounded to a whole number, halves to even.

@@ -37,6 +37,7 @@ void frmLRECdata::Form_Load() {
     CentreOnDesignArea(this);
     if (gLocalListMode == QLatin1String("L")) {
         cmdDel->hide();
+        warmUp.emplace();
     } else {
         cmdLook->hide();
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "PlayerWarmUp.h"
 #include "platform/gui/Grid.h"
 #include "screenkit/Controls.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
 // The recordings made on this PC, with their sizes: opened to play one (gLocalListMode "L") or
 // to delete one ("D").
@@ -28,6 +30,9 @@ public slots:
     void cmdClose_Click();
 
 private:
+    // Held while the list is open for playing.
+    std::optional<PlayerWarmUp> warmUp;
+
     void Form_Load();
     void reload();
     // The chosen row of a play or delete, after the guard and its two refusals; 0 when none.

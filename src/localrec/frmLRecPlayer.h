@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayerWarmUp.h"
 #include "platform/browser/BrowserView.h"
 #include "screenkit/Controls.h"
 
@@ -23,5 +24,7 @@ public slots:
     void cmdClose_Click();
 
 private:
+    const PlayerWarmUp warmUp;
+
     void Form_Load();
 };

@@ -168,6 +168,27 @@ TEST(LocalRecordingLine, ReadsTheEightFieldsAndTheFolderSizeOfOrdinaryFilesOnly)
     EXPECT_DOUBLE_EQ(FolderSizeKb(dir.filePath("missing")), 0.0);
 }
 
+// The sizes of many folders are read on several threads: each folder keeps its own size, in
+// the folders' order, and a missing folder is 0 wherever it stands.
+TEST(LocalRecordingLine, FolderSizesOfManyFoldersStayInTheirOrder) {
+    QTemporaryDir dir;
+    QStringList folders;
+    std::vector<double> expected;
+    for (int n = 0; n < 64; ++n) {
+        const QString folder = dir.filePath(QStringLiteral("f%1").arg(n));
+        QDir().mkpath(folder);
+        QFile file(QDir(folder).filePath("0000001.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(n * 100 + 1, 'x'));
+        folders.append(folder);
+        expected.push_back(double(n * 100 + 1) / 1000.0);
+    }
+    folders.insert(17, dir.filePath("missing"));
+    expected.insert(expected.begin() + 17, 0.0);
+    EXPECT_EQ(FolderSizesKb(folders), expected);
+    EXPECT_TRUE(FolderSizesKb({}).empty());
+}
+
 TEST(PlayerPageText, FillsEveryPlaceholderCaseSensitivelyWithCrLfLines) {
     LocalRecording recording;
     recording.Start = "200510031900";

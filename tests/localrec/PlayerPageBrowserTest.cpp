@@ -5,6 +5,7 @@
 #include "platform/browser/BrowserView.h"
 #include "platform/gui/Grid.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,53 @@ TEST_F(PlayerPage, ShowsTheFirstPicturePlaysStepsAndItsTimeLineReachesTheEnd) {
     click(player, "cmdClose");
     list = shown("frmLRECdata");
     EXPECT_TRUE(control<QPushButton>(list, "cmdLook")->isVisible());
+}
+
+// While the list is open for playing, a hidden view holds the template open so that the player's
+// page starts in a running process: the player's page runs in the same process, which stays
+// when the player closes and goes with the list. A list opened for deleting holds none.
+TEST_F(PlayerPage, TheListOpenForPlayingKeepsTheProcessOfLocalPagesRunning) {
+    const auto warmView = []() -> QWebEngineView* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == "playerWarmUp") {
+                EXPECT_FALSE(window->isVisible());
+                return window->findChild<QWebEngineView*>();
+            }
+        }
+        return nullptr;
+    };
+    const auto processOf = [](QWebEngineView* view) {
+        const QDeadlineTimer deadline(20000);
+        while (view->page()->renderProcessPid() == 0 && !deadline.hasExpired()) {
+            QTest::qWait(10);
+        }
+        return view->page()->renderProcessPid();
+    };
+    QWidget* list = openList("L");
+    QWebEngineView* warm = warmView();
+    ASSERT_NE(warm, nullptr);
+    EXPECT_EQ(warm->url(), QUrl::fromLocalFile(program.filePath("LRectmp.html")));
+    const qint64 process = processOf(warm);
+    EXPECT_NE(process, 0);
+
+    auto* grid = control<Grid>(list, "vsfgRec");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(1, 1)).center());
+    click(list, "cmdLook");
+    QWidget* player = shown("frmLRecPlayer");
+    EXPECT_EQ(warmView(), warm);
+    EXPECT_EQ(processOf(control<BrowserView>(player, "ie")->findChild<QWebEngineView*>()), process);
+    click(player, "cmdClose");
+    list = shown("frmLRECdata");
+    EXPECT_EQ(warmView(), warm);
+    EXPECT_EQ(warm->page()->renderProcessPid(), process);
+
+    click(list, "cmdClose");
+    shown("frmLive");
+    EXPECT_EQ(warmView(), nullptr);
+    openList("D");
+    EXPECT_EQ(warmView(), nullptr);
 }
 
 TEST_F(PlayerPage, AMissingTemplateIsReportedAndNoPageWritten) {
