@@ -293,15 +293,12 @@ void saveShots(const QString& folder, QWidget* grid16) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     BrowserView::prepareEngine();
     QApplication app(argc, argv);
     // --shots DIR: also saves a picture of each multi-camera screen there.
+    const QString shots = shotsFolder();
     const QStringList args = QCoreApplication::arguments();
-    const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
-    const QString shots = shotsAt > 0 ? args.value(shotsAt + 1) : QString();
     // --trips N, --rounds N: fewer round trips and rounds, for a quick look.
     const auto option = [&](const char* name, int fallback) {
         const qsizetype at = args.indexOf(QLatin1String(name));
