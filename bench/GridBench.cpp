@@ -30,7 +30,9 @@ namespace {
 
 constexpr qint16 kFullPage = 2;
 // Rounds of the four timed switches; the medians count.
-constexpr int kSwitchRounds = 7;
+int gSwitchRounds = 7;
+// Round trips before the memory is read for the last time.
+int gTrips = 50;
 // The tile whose title leads from the 16-camera screen back to the single view.
 constexpr int kTitleTile = 5;
 
@@ -62,8 +64,11 @@ qint64 parentOf(qint64 pid) {
     return end < 0 ? -1 : stat.mid(end + 2).split(' ').value(1).toLongLong();
 }
 
-// This process and every process below it (the engine's), counted once each.
-Memory clientMemory() {
+// The demo service: this process starts it, but it is no part of the client.
+qint64 gServicePid = -1;
+
+// This process and every process below it (the engine's), each once, without the demo service.
+QList<qint64> clientProcesses() {
     QList<qint64> family = {::getpid()};
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (bool grew = true; grew;) {
@@ -71,19 +76,37 @@ Memory clientMemory() {
         for (const QString& entry : entries) {
             bool isPid = false;
             const qint64 pid = entry.toLongLong(&isPid);
-            if (isPid && !family.contains(pid) && family.contains(parentOf(pid))) {
+            if (isPid && pid != gServicePid && !family.contains(pid) &&
+                family.contains(parentOf(pid))) {
                 family.append(pid);
                 grew = true;
             }
         }
     }
+    return family;
+}
+
+Memory clientMemory() {
     Memory memory;
-    for (const qint64 pid : family) {
+    for (const qint64 pid : clientProcesses()) {
         ++memory.processes;
         memory.rssMb += rollupMb(pid, "Rss");
         memory.pssMb += rollupMb(pid, "Pss");
     }
     return memory;
+}
+
+// The processor time (user and system) the client and its engine processes have used so far, in
+// ms. A process that has ended (the renderer of pages that closed) takes its share along.
+double clientCpuMs() {
+    static const double msPerTick = 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    double ticks = 0;
+    for (const qint64 pid : clientProcesses()) {
+        const QByteArray stat = readProc(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        ticks += fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
+    }
+    return ticks * msPerTick;
 }
 
 void printMemory(const char* label, const Memory& memory) {
@@ -137,28 +160,54 @@ bool showsPicture(BrowserView* view) {
     return samples > 0 && coloured * 2 > samples;
 }
 
+struct SwitchTimes {
+    double shownMs = 0;    // the click until its handler has shown the new screen
+    double picturesMs = 0; // the click until every view of the new screen shows its picture
+    double cpuMs = 0;      // the processor time the client and its engine used meanwhile
+};
+
 // Clicks control as a person does and times until the screen named target is shown with a
-// picture on every one of its views.
-double clickToPictures(QWidget* control, const QString& target) {
+// picture on every one of its views. The click comes from inside an event loop, as a person's
+// clicks reach the program, so the screen left is deleted as soon as the click's handler has
+// returned, while the new screen draws its first pictures.
+SwitchTimes clickToPictures(QWidget* control, const QString& target) {
+    constexpr int kLookMs = 10;
+    constexpr int kLimitMs = 20000;
     QElapsedTimer clock;
-    clock.start();
-    QTest::mouseClick(control, Qt::LeftButton);
-    QWidget* screen = nullptr;
-    const bool shown = waitUntil(
-        [&] {
-            screen = shownScreen(target);
-            if (!screen) {
-                return false;
+    SwitchTimes times;
+    QEventLoop loop;
+    QTimer look;
+    bool shown = false;
+    QSet<const BrowserView*> painted; // a view that shows its picture keeps showing it
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        QWidget* screen = shownScreen(target);
+        const QList<BrowserView*> views = screen ? viewsOf(screen) : QList<BrowserView*>();
+        for (BrowserView* view : views) {
+            if (!painted.contains(view) && showsPicture(view)) {
+                painted.insert(view);
             }
-            const QList<BrowserView*> views = viewsOf(screen);
-            return !views.isEmpty() && std::all_of(views.begin(), views.end(), showsPicture);
-        },
-        20000);
+        }
+        shown = !views.isEmpty() && std::all_of(views.begin(), views.end(),
+                                                [&](auto* view) { return painted.contains(view); });
+        if (shown || clock.elapsed() > kLimitMs) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(0, &loop, [&] {
+        times.cpuMs = clientCpuMs();
+        clock.start();
+        QTest::mouseClick(control, Qt::LeftButton);
+        times.shownMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        look.start(kLookMs);
+    });
+    loop.exec();
     if (!shown) {
         std::fprintf(stderr, "%s did not show every picture\n", qPrintable(target));
         std::exit(1);
     }
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    times.picturesMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    times.cpuMs = clientCpuMs() - times.cpuMs;
+    return times;
 }
 
 template <typename T> T* control(const char* screen, const QString& name) {
@@ -186,23 +235,30 @@ void timeSwitches() {
         const char* to;
         double goalMs; // 0: no goal of its own
         std::vector<double> ms;
+        std::vector<double> shownMs;
+        std::vector<double> cpuMs;
     };
     Switch switches[] = {
-        {"1 -> 16", "frmLive", QStringLiteral("lblCam16"), "frmLive16", 1000, {}},
+        {"1 -> 16", "frmLive", QStringLiteral("lblCam16"), "frmLive16", 1000, {}, {}, {}},
         {"16 -> 1 (tile title)",
          "frmLive16",
          QStringLiteral("lblTitle_%1").arg(kTitleTile),
          "frmLive",
          500,
+         {},
+         {},
          {}},
-        {"1 -> 4", "frmLive", QStringLiteral("lblCam4"), "frmLive4", 500, {}},
-        {"4 -> 9", "frmLive4", QStringLiteral("lblCam9"), "frmLive9", 0, {}},
-        {"9 -> 1", "frmLive9", QStringLiteral("lblCam1"), "frmLive", 0, {}},
+        {"1 -> 4", "frmLive", QStringLiteral("lblCam4"), "frmLive4", 500, {}, {}, {}},
+        {"4 -> 9", "frmLive4", QStringLiteral("lblCam9"), "frmLive9", 0, {}, {}, {}},
+        {"9 -> 1", "frmLive9", QStringLiteral("lblCam1"), "frmLive", 0, {}, {}, {}},
     };
-    for (int round = 0; round < kSwitchRounds; ++round) {
+    for (int round = 0; round < gSwitchRounds; ++round) {
         for (Switch& step : switches) {
-            step.ms.push_back(
-                clickToPictures(control<QWidget>(step.from, step.control), QLatin1String(step.to)));
+            const SwitchTimes times =
+                clickToPictures(control<QWidget>(step.from, step.control), QLatin1String(step.to));
+            step.ms.push_back(times.picturesMs);
+            step.shownMs.push_back(times.shownMs);
+            step.cpuMs.push_back(times.cpuMs);
             settle(500);
         }
     }
@@ -217,6 +273,10 @@ void timeSwitches() {
         } else {
             std::printf(" )\n");
         }
+    }
+    for (const Switch& step : switches) {
+        std::printf("click to screen shown, %-21s median %6.0f ms, processor %6.0f ms\n",
+                    step.label, median(step.shownMs), median(step.cpuMs));
     }
 }
 
@@ -233,19 +293,24 @@ void saveShots(const QString& folder, QWidget* grid16) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     BrowserView::prepareEngine();
     QApplication app(argc, argv);
     // --shots DIR: also saves a picture of each multi-camera screen there.
+    const QString shots = shotsFolder();
     const QStringList args = QCoreApplication::arguments();
-    const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
-    const QString shots = shotsAt > 0 ? args.value(shotsAt + 1) : QString();
+    // --trips N, --rounds N: fewer round trips and rounds, for a quick look.
+    const auto option = [&](const char* name, int fallback) {
+        const qsizetype at = args.indexOf(QLatin1String(name));
+        return at > 0 ? qMax(1, args.value(at + 1).toInt()) : fallback;
+    };
+    gTrips = option("--trips", gTrips);
+    gSwitchRounds = option("--rounds", gSwitchRounds);
     testsupport::DemoService demo({"--no-ftp"});
     if (!demo.isReady()) {
         return 1;
     }
+    gServicePid = demo.processId();
     // The service's own settings: its addresses and the cameras' administrator account.
     const QString settings = demo.settingsFile();
     ReadIni(QStringLiteral("CAMADMINUSER"), QStringLiteral("SYSTEM"), settings, gCamAdminUser);
@@ -302,7 +367,7 @@ int main(int argc, char** argv) {
 
     // Round trips as a person makes them: 1画面 on the 16-camera screen, 16画面 on the single view.
     Memory afterOne;
-    for (int trip = 1; trip <= 50; ++trip) {
+    for (int trip = 1; trip <= gTrips; ++trip) {
         clickToPictures(control<QWidget>("frmLive16", QStringLiteral("cmdOne")),
                         QStringLiteral("frmLive"));
         clickToPictures(control<QWidget>("frmLive", QStringLiteral("lblCam16")),
@@ -311,18 +376,19 @@ int main(int argc, char** argv) {
         if (trip == 1) {
             afterOne = clientMemory();
             printMemory("after 1 round trip", afterOne);
-        } else if (trip % 10 == 0 && trip < 50) {
+        } else if (trip % 10 == 0 && trip < gTrips) {
             printMemory(qPrintable(QStringLiteral("after %1 round trips").arg(trip)),
                         clientMemory());
         }
     }
     settle(2000);
-    const Memory afterFifty = clientMemory();
-    printMemory("after 50 round trips", afterFifty);
-    const double growth = afterFifty.pssMb / qMax(afterOne.pssMb, 1.0);
+    const Memory afterLast = clientMemory();
+    printMemory(qPrintable(QStringLiteral("after %1 round trips").arg(gTrips)), afterLast);
+    const double growth = afterLast.pssMb / qMax(afterOne.pssMb, 1.0);
     std::printf("%-34s PSS %+.1f MB (%.2f x after 1, goal <= 1.1: %s; goal <= 450 MB: %s)\n",
-                "growth from 1 to 50 round trips", afterFifty.pssMb - afterOne.pssMb, growth,
-                growth <= 1.1 ? "met" : "NOT met", afterFifty.pssMb <= 450 ? "met" : "NOT met");
+                qPrintable(QStringLiteral("growth from 1 to %1 round trips").arg(gTrips)),
+                afterLast.pssMb - afterOne.pssMb, growth, growth <= 1.1 ? "met" : "NOT met",
+                afterLast.pssMb <= 450 ? "met" : "NOT met");
 
     clickToPictures(control<QWidget>("frmLive16", QStringLiteral("cmdOne")),
                     QStringLiteral("frmLive"));

@@ -87,9 +87,7 @@ QString cameraPortOf(const QString& dataDir, const QString& camId) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     BrowserView::prepareEngine();
     QApplication app(argc, argv);
     const dialogs::Script script; // nothing is shown; a box would spoil the timing and is reported

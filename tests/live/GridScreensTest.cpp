@@ -1,3 +1,4 @@
+#include "DemoHttp.h"
 #include "DemoServiceSuite.h"
 #include "ScreenDriver.h"
 #include "account/CameraLists.h"
@@ -7,6 +8,8 @@
 #include "core/Settings.h"
 #include "core/ViewState.h"
 #include "live/CameraAddress.h"
+#include "live/CameraGrid.h"
+#include "live/LiveControls.h"
 #include "live/LiveLookups.h"
 #include "live/Registration.h"
 #include "platform/base/Dialogs.h"
@@ -164,6 +167,53 @@ TEST_F(GridScreens, SixteenAsksForKindSixteenPagesAndEveryTileCompletes) {
         auto* view = control<BrowserView>(screen, QStringLiteral("ie_%1").arg(tile).toLatin1());
         EXPECT_EQ(view->readyState(), "complete") << tile;
         EXPECT_EQ(view->parentWidget()->objectName(), "picCamSel");
+    }
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
+}
+
+// Quitting the tiles (as every switch does before the next screen loads) ends each camera's
+// stream at once and leaves nothing on the tiles, though the screen is still there; a refill then
+// shows every camera again on its own tile.
+TEST_F(GridScreens, QuittingTheTilesEndsTheirStreamsAndARefillBringsThemBack) {
+    gCurPage = kFullPage;
+    QWidget* screen = open(screens::name::frmLive16);
+    ASSERT_NE(screen, nullptr);
+    const auto view = [&](int tile) {
+        return control<BrowserView>(screen, QStringLiteral("ie_%1").arg(tile).toLatin1());
+    };
+    QList<demohttp::DemoCamera> cameras;
+    for (int tile = 0; tile < 16; ++tile) {
+        cameras.append(demohttp::camera(*demo, gSelTable[FindCameraAt(tile)].SELCAMID));
+    }
+    const auto tileViewers = [&](const demohttp::DemoCamera& camera) {
+        int viewers = 0;
+        for (const auto& [key, value] : demohttp::cameraState(camera)) {
+            if (key.starts_with("feed 240x180 ")) {
+                viewers += QString::fromStdString(value).section(' ', 0, 0).section('=', 1).toInt();
+            }
+        }
+        return viewers;
+    };
+    ASSERT_EQ(tileViewers(cameras[0]), 1);
+
+    QuitBrowsers(screen, 16);
+    for (const demohttp::DemoCamera& camera : cameras) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tileViewers(camera) == 0; }, 5000))
+            << camera.id.toStdString();
+    }
+    for (int tile = 0; tile < 16; ++tile) {
+        for (const QWebEngineView* page : view(tile)->findChildren<QWebEngineView*>()) {
+            EXPECT_FALSE(page->isVisibleTo(view(tile))) << tile;
+        }
+        EXPECT_EQ(view(tile)->readyState(), "uninitialized") << tile;
+    }
+
+    FillCameraGrid(16, screen);
+    for (int tile = 0; tile < 16; ++tile) {
+        EXPECT_EQ(view(tile)->readyState(), "complete") << tile;
+        EXPECT_TRUE(view(tile)->url().path().startsWith("/html/" + cameras[tile].id + "/16"))
+            << tile;
+        EXPECT_EQ(tileViewers(cameras[tile]), 1) << tile;
     }
     EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
 }

@@ -25,6 +25,23 @@ QWebEngineProfile* sharedProfile() {
     return profile;
 }
 
+// The flags with feature added to their one --disable-features switch (the engine keeps only one
+// such switch, so a list the user gave is extended, not replaced).
+QByteArray withFeatureDisabled(QByteArray flags, const QByteArray& feature) {
+    const QByteArray option = "--disable-features=";
+    const qsizetype at = flags.indexOf(option);
+    if (at < 0) {
+        return (flags + ' ' + option + feature).trimmed();
+    }
+    const qsizetype valueAt = at + option.size();
+    const qsizetype end = flags.indexOf(' ', valueAt);
+    const QByteArray value = flags.mid(valueAt, end < 0 ? -1 : end - valueAt);
+    if (!value.split(',').contains(feature)) {
+        flags.insert(end < 0 ? flags.size() : end, value.isEmpty() ? feature : ',' + feature);
+    }
+    return flags;
+}
+
 // Views that a page asked for and nobody handled: shown as windows of their own.
 void openPopup(QWebEngineNewWindowRequest& request) {
     auto* popup = new QWebEngineView;
@@ -53,11 +70,17 @@ void BrowserView::prepareEngine() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--process-per-site") && !flags.contains("--single-process")) {
         flags = (flags + " --process-per-site").trimmed();
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     }
+    // The engine holds a new page's first pictures back until the page itself has painted text or
+    // a picture, or for half a second. A live page's picture is painted by the camera's viewer in
+    // a frame, which does not count, so every live page would show its picture half a second
+    // after it has arrived.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withFeatureDisabled(flags, "PaintHolding"));
 }
 
 void BrowserView::createPage() {
+    delete m_released;
+    m_released = nullptr;
     m_view = new QWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     auto* page = new QWebEnginePage(sharedProfile(), m_view);
@@ -122,8 +145,15 @@ void BrowserView::stop() {
 }
 
 void BrowserView::quit() {
-    delete m_view; // the page goes with its view, and with it the streams it held
-    m_view = nullptr;
+    if (m_view) {
+        m_view->page()->disconnect(this); // nothing of the released page reaches this view
+        m_view->stop();                   // ends its streams now, not when the page goes
+        m_view->setUrl(QUrl(QStringLiteral("about:blank")));
+        m_view->hide();
+        delete m_released;
+        m_released = m_view;
+        m_view = nullptr;
+    }
     m_target = QUrl();
     m_readyState = QStringLiteral("uninitialized");
 }

@@ -20,15 +20,17 @@ public:
     ~BrowserView() override;
 
     // Prepares the engine before the application object exists: the shared graphics context it
-    // needs, its sandbox off when running as root (it refuses to start otherwise), and one
-    // renderer process per site, which keeps many views of different cameras lean. Flags the
-    // user gave in QTWEBENGINE_CHROMIUM_FLAGS are kept.
+    // needs, its sandbox off when running as root (it refuses to start otherwise), one renderer
+    // process per site, which keeps many views of different cameras lean, and a page's pictures
+    // shown as soon as they are drawn. Flags the user gave in QTWEBENGINE_CHROMIUM_FLAGS are kept.
     static void prepareEngine();
 
     void navigate(const QUrl& url);
     void stop();
-    // Releases the page and everything it holds (streams, renderer memory); a later navigate
-    // starts a fresh one.
+    // Releases the page: its streams end at once and the view shows nothing; a later navigate
+    // starts a fresh page. The released page stays, blank, until the view is deleted or starts
+    // that fresh page, so that the engine keeps the renderer process it shares with the pages
+    // of the next screen instead of ending it and starting another for them.
     void quit();
     // A load is running.
     bool busy() const;
@@ -58,6 +60,7 @@ private:
     bool isCamera(const QUrl& url) const;
 
     QWebEngineView* m_view = nullptr;
+    QWebEngineView* m_released = nullptr; // the page quit() released, blank and hidden
     QUrl m_target;
     QString m_readyState = QStringLiteral("uninitialized");
     QString m_cameraHost;
