@@ -19,9 +19,16 @@ struct RecordingDownloader::Transfer {
 
 namespace {
 
-// A connection the server closes before any of the body came (a kept-alive connection it gave
-// up just as the request went out, say) is not an answer: the file is asked for once more.
+// A transfer that broke off before any of the body came (a kept-alive connection the server gave
+// up just as the request went out, say) is not an answer: the file is asked for once more. The
+// network layer names such an end differently depending on when it notices, so any network error
+// before the body counts, except the time-out: a server that stalled gets no second wait.
 constexpr int kAttempts = 2;
+
+bool brokeOffBeforeTheBody(const QNetworkReply& reply, qint64 written) {
+    return written == 0 && reply.error() != QNetworkReply::NoError &&
+           reply.error() != QNetworkReply::OperationCanceledError;
+}
 
 QNetworkRequest requestFor(const QString& url) {
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
@@ -121,8 +128,7 @@ void RecordingDownloader::onFinished(Transfer& transfer) {
                 QStringLiteral("HTTP %1 %2")
                     .arg(status)
                     .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())});
-    } else if (reply->error() == QNetworkReply::RemoteHostClosedError && transfer.written == 0 &&
-               transfer.attempts < kAttempts) {
+    } else if (brokeOffBeforeTheBody(*reply, transfer.written) && transfer.attempts < kAttempts) {
         reply->disconnect(this);
         reply->deleteLater();
         send(transfer);

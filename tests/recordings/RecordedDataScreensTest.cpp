@@ -403,7 +403,7 @@ TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheD
     EXPECT_TRUE(demo->queriesTo(recPath("recdel.php")).isEmpty());
     // Asked for twice; the network layer may add one more try of its own to each.
     const qsizetype asked = demo->queriesTo(recPath(files[6].AviName)).size();
-    EXPECT_GE(asked, 2);
+    EXPECT_GE(asked, 2) << texts[2].toStdString();
     EXPECT_LE(asked, 4);
     EXPECT_EQ(fileBytes(folder.filePath(refused)), "kept 1");
     EXPECT_EQ(fileBytes(folder.filePath(cut)), "kept 2");
