@@ -5,7 +5,7 @@ KANSHIRO_PACKAGES=(
     qt6-base-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
     libpugixml-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libjpeg-dev
-    libavformat-dev libavcodec-dev libavutil-dev
+    libavformat-dev libavcodec-dev libavutil-dev zlib1g-dev
     xvfb xauth fonts-noto-cjk libgl1-mesa-dri
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
     qt6-translations-l10n

@@ -181,6 +181,16 @@ TEST(DemoServiceStart, SendsTextWithGzipToClientsThatTakeIt) {
          {{"Accept-Encoding", "gzip, deflate, br"}, {"Range", "bytes=0-9"}},
          "",
          page.substr(0, 10)},
+        {"a part past the end",
+         "/download/index.html",
+         {{"Accept-Encoding", "identity"}, {"Range", "bytes=0-99999"}},
+         "",
+         page},
+        {"gzip refused",
+         "/download/index.html",
+         {{"Accept-Encoding", "gzip;q=0, deflate"}},
+         "",
+         page},
         {"not text", "/download/ver.bin", {{"Accept-Encoding", "gzip, deflate, br"}}, "", "V126"},
     };
     for (const auto& c : cases) {
