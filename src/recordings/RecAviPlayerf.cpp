@@ -194,6 +194,7 @@ void RecAviPlayerf::cmdClose_Click() {
         Inet1.cancel();
         return;
     }
+    m_closeAsked = false; // answered now, by the close or by the refusal
     if (RefuseCommand()) {
         return;
     }
@@ -211,7 +212,16 @@ void RecAviPlayerf::WMP_StatusChange(int player, MediaPlayer::Status status) {
         WMP[1 - player]->load(std::exchange(m_nextUrl, QString()));
     }
     if (status == MediaPlayer::Status::Ended) {
-        m_playback->clipEnded();
+        // Not inside the media player's own signal: the next minute may fetch thumbnails, a
+        // nested wait, while this player is given its next file.
+        QMetaObject::invokeMethod(
+            this,
+            [this, player] {
+                if (m_playback && player == m_playback->state().mActivePlayer) {
+                    m_playback->clipEnded();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 

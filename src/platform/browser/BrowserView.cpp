@@ -1,5 +1,7 @@
 #include "BrowserView.h"
 
+#include "platform/base/Waits.h"
+
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -78,9 +80,16 @@ void BrowserView::prepareEngine() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withFeatureDisabled(flags, "PaintHolding"));
 }
 
+void BrowserView::releasePage() {
+    // Deleted once no wait runs: a handler of that page may still be on the stack below a wait.
+    if (m_released) {
+        waits::retire(m_released);
+        m_released = nullptr;
+    }
+}
+
 void BrowserView::createPage() {
-    delete m_released;
-    m_released = nullptr;
+    releasePage();
     m_view = new QWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     auto* page = new QWebEnginePage(sharedProfile(), m_view);
@@ -150,7 +159,7 @@ void BrowserView::quit() {
         m_view->stop();                   // ends its streams now, not when the page goes
         m_view->setUrl(QUrl(QStringLiteral("about:blank")));
         m_view->hide();
-        delete m_released;
+        releasePage();
         m_released = m_view;
         m_view = nullptr;
     }

@@ -56,6 +56,8 @@ signals:
 
 private:
     void createPage();
+    // Lets the page quit() released go, once it can.
+    void releasePage();
     void onNewWindow(QWebEngineNewWindowRequest& request);
     bool isCamera(const QUrl& url) const;
 
