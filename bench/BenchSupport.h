@@ -4,8 +4,16 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 // What the benchmarks that drive the client's screens share.
+
+// The middle one of the figures (of an even number, the upper of the two in the middle); -1 when
+// there are none.
+template <typename Figures> typename Figures::value_type median(Figures values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
 
 // Runs the benchmark offscreen unless a platform was asked for; call before the application
 // object exists.

@@ -220,11 +220,6 @@ template <typename T> T* control(const char* screen, const QString& name) {
     return found;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The four switches a person makes all day, each from the click to the last picture on the new
 // screen, and the way back to the single view to start the next round.
 void timeSwitches() {

@@ -25,11 +25,6 @@ namespace {
 
 constexpr int kRounds = 7;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // From the click on the login button until the single view's page (which completes with the
 // first frame of the camera) is complete.
 double loginToFirstFrame() {

@@ -40,11 +40,6 @@ constexpr int kRecordings = 1000;
 constexpr int kPictures = 100;
 constexpr int kRounds = 7;
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
     std::exit(1);

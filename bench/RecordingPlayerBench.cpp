@@ -50,11 +50,6 @@ const struct {
 } kAdvances[] = {{"0930", "0931"}, {"0939", "0940"}, {"0946", "0948"}, {"0959", "1000"},
                  {"1009", "1010"}, {"1011", "1013"}, {"1029", "1030"}, {"1033", "1034"}};
 
-qint64 median(QList<qint64> values) {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? -1 : values[values.size() / 2];
-}
-
 // Waits for the first frame that reaches the sink while its picture is on the screen; the time
 // from the clock's start, or -1 after kWaitMs.
 qint64 firstFrame(QVideoSink* sink, const QWidget* picture, const QElapsedTimer& clock) {

@@ -176,11 +176,6 @@ void shootStorageList(testsupport::DemoService& demo, const QString& file) {
     }
 }
 
-qint64 median(QList<qint64> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
