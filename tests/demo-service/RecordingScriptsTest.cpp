@@ -55,7 +55,8 @@ pugi::xml_document document(const DemoService& service, const QString& kind) {
 // AVINM and JPGNM of each minute of the minute list.
 QList<QStringList> minuteList(const DemoService& service) {
     QList<QStringList> rows;
-    const pugi::xml_node list = document(service, "NO9").document_element().first_child();
+    const pugi::xml_document doc = document(service, "NO9");
+    const pugi::xml_node list = doc.document_element().first_child();
     int index = 0;
     for (const pugi::xml_node row : list.children()) {
         if (index++ >= 4) {
@@ -68,7 +69,8 @@ QList<QStringList> minuteList(const DemoService& service) {
 // Per camera: CAMID, RECSIZE, SUMI, MI.
 QMap<QString, QStringList> storageList(const DemoService& service) {
     QMap<QString, QStringList> rows;
-    for (const pugi::xml_node row : document(service, "NO19").document_element().children()) {
+    const pugi::xml_document doc = document(service, "NO19");
+    for (const pugi::xml_node row : doc.document_element().children()) {
         rows[row.child_value("CAMID")] = {row.child_value("CAMNAME"), row.child_value("RECSIZE"),
                                           row.child_value("SUMI"), row.child_value("MI")};
     }
@@ -149,7 +151,8 @@ TEST_F(RecordingScripts, RefuseWhatTheyCannotFind) {
 
 TEST_F(RecordingScripts, FileListNamesEveryMinuteInTimeOrder) {
     ASSERT_EQ(reply(recget(demoQuery + longTimer + "&YOUBI=0")), "OK");
-    const pugi::xml_node list = document(service, "NO9").document_element().first_child();
+    const pugi::xml_document doc = document(service, "NO9");
+    const pugi::xml_node list = doc.document_element().first_child();
     EXPECT_STREQ(list.child_value("CAMID"), "C001");
     EXPECT_STREQ(list.child_value("FRTIME"), "202611300930");
     EXPECT_STREQ(list.child_value("TOTIME"), "202611301035");
