@@ -32,8 +32,8 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS  # utime + stime
 
 
-def start_service(data, rate):
-    args = [SERVICE, "--data", data, "--port", "0", "--no-ftp"]
+def start_service(data, rate, extra=()):
+    args = [SERVICE, "--data", data, "--port", "0", "--no-ftp", *extra]
     if rate:
         args += ["--frame-rate", str(rate)]
     service = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)

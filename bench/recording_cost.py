@@ -13,7 +13,6 @@ frames are counted with ffprobe. Ends the streams and the service by itself.
 import argparse
 import datetime
 import os
-import re
 import signal
 import sqlite3
 import subprocess
@@ -23,24 +22,13 @@ import threading
 import time
 import urllib.request
 
-from camera_streams import SERVICE, Viewer, cameras, cpu_seconds
+from camera_streams import Viewer, cameras, cpu_seconds, start_service
 
 CID = "VQR1000000001"
 # Booking codes: QUALITY 1 is the cameras' "Standard" quality, SIZE 1 is 320x240.
 QUALITY, SIZE = 1, 1
 START = datetime.datetime(2027, 1, 4, 12, 0)
 MINUTE = 60  # seconds measured in each phase: the recordings' minute
-
-
-def start_service(data):
-    service = subprocess.Popen([SERVICE, "--data", data, "--port", "0", "--no-ftp", "--test-hooks"],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    line = service.stdout.readline().strip()
-    match = re.fullmatch(r"ready (http://127\.0\.0\.1:\d+/)", line)
-    if not match:
-        service.kill()
-        sys.exit(f"the demo service did not start: {line!r}")
-    return service, match.group(1)
 
 
 def hook(base, path):
@@ -72,7 +60,7 @@ def main():
     end = (START + datetime.timedelta(minutes=1)).strftime("%Y%m%d%H%M")
 
     with tempfile.TemporaryDirectory() as data:
-        service, base = start_service(data)
+        service, base = start_service(data, 0, ["--test-hooks"])
         stop = threading.Event()
         try:
             watched = cameras(base)[: options.cameras]

@@ -224,6 +224,19 @@ TEST_F(RecordingScripts, StorageListAndDeletionFollowTheFilesOnDisk) {
     EXPECT_EQ(minuteList(service).size(), 65);
 }
 
+// Cancelling a weekday booking that has recorded takes its recording along: no files stay that no
+// list shows.
+TEST_F(RecordingScripts, CancellingARecordedWeekdayBookingDeletesItsRecording) {
+    const QString folder = service.dataDir() + "/rec/VQR1000000001/C001/weekday-1";
+    ASSERT_TRUE(QDir(folder).exists());
+    ASSERT_EQ(reply("/main/youbirecscheupd.php?" + demoQuery +
+                    "&FLG=D&CAMID=C001&YOUBI=1&FROM=0900&TO=0903&QUALITY=1&SIZE=1&FRCNT=1"),
+              "OK");
+    EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_TRUE(service.query("SELECT 1 FROM recording_files WHERE kind = 'W'").isEmpty());
+    EXPECT_EQ(reply(recget(demoQuery + weekday)), noRecording);
+}
+
 // A deletion cut short after the database forgot the recording is finished at the next start.
 TEST(RecordingDeletion, IsFinishedAfterAStopInTheMiddle) {
     QTemporaryDir data;

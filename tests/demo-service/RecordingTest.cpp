@@ -169,6 +169,23 @@ TEST_F(Recording, ATimerBookingRecordsOneVideoAndOneStillPerMinute) {
               QList<QStringList>({{"1"}}));
 }
 
+// A booking must start 30 minutes after now, by the service's clock.
+TEST_F(Recording, BookingsAreJudgedByTheServicesClock) {
+    service.setClock(noon);
+    const auto book = [&](const QDateTime& from) {
+        return fromShiftJis(
+                   get(service, "/main/temprecscheupd.php?CID=VQR1000000001&USERID=100001&FLG=A&"
+                                "CAMID=C001&FROM=" +
+                                    stamp(from).toStdString() +
+                                    "&TO=" + stamp(from.addSecs(3600)).toStdString() +
+                                    "&QUALITY=1&SIZE=1&FRCNT=1")
+                       .body)
+            .toStdString();
+    };
+    EXPECT_EQ(book(noon.addSecs(29 * 60)), "NO録画開始時刻は30分後以降を指定してください。");
+    EXPECT_EQ(book(noon.addSecs(30 * 60)), "OK");
+}
+
 TEST_F(Recording, AWeekdayBookingRecordsEveryWeekOnItsDay) {
     // Mondays from 12:00 for a minute, at the camera's full rate (3), 640x480.
     service.execute("UPDATE cameras SET recstrgsize = 100000 WHERE camid = 'C004'");

@@ -5,7 +5,8 @@
 namespace demo {
 
 // Few constraints on purpose: tests store odd values (positions outside the page, large sizes)
-// to see how the client copes with them.
+// to see how the client copes with them. A booking's row names its recording's folder, so row
+// numbers are never used again.
 void createSchema(Database& db) {
     db.runScript(R"sql(
 CREATE TABLE IF NOT EXISTS company (
@@ -36,16 +37,18 @@ CREATE TABLE IF NOT EXISTS camera_devices (
     cid TEXT NOT NULL, camid TEXT NOT NULL, audio_output INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (cid, camid));
 CREATE TABLE IF NOT EXISTS timer_bookings (
-    id INTEGER PRIMARY KEY, cid TEXT NOT NULL, camid TEXT NOT NULL, frtime TEXT NOT NULL,
-    totime TEXT NOT NULL, frcnt INTEGER NOT NULL DEFAULT 0, quality INTEGER NOT NULL DEFAULT 1,
-    size INTEGER NOT NULL DEFAULT 1, senflg INTEGER NOT NULL DEFAULT 0,
+    id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT NOT NULL, camid TEXT NOT NULL,
+    frtime TEXT NOT NULL, totime TEXT NOT NULL, frcnt INTEGER NOT NULL DEFAULT 0,
+    quality INTEGER NOT NULL DEFAULT 1, size INTEGER NOT NULL DEFAULT 1,
+    senflg INTEGER NOT NULL DEFAULT 0,
     senrec1 INTEGER NOT NULL DEFAULT 0, senrec2 INTEGER NOT NULL DEFAULT 0,
     recstatus INTEGER NOT NULL DEFAULT 0, recsize INTEGER NOT NULL DEFAULT 0,
     cnt INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS weekday_bookings (
-    id INTEGER PRIMARY KEY, cid TEXT NOT NULL, camid TEXT NOT NULL, youbi INTEGER NOT NULL,
-    frtime TEXT NOT NULL, totime TEXT NOT NULL, frcnt INTEGER NOT NULL DEFAULT 0,
-    quality INTEGER NOT NULL DEFAULT 1, size INTEGER NOT NULL DEFAULT 1,
+    id INTEGER PRIMARY KEY AUTOINCREMENT, cid TEXT NOT NULL, camid TEXT NOT NULL,
+    youbi INTEGER NOT NULL, frtime TEXT NOT NULL, totime TEXT NOT NULL,
+    frcnt INTEGER NOT NULL DEFAULT 0, quality INTEGER NOT NULL DEFAULT 1,
+    size INTEGER NOT NULL DEFAULT 1,
     senflg INTEGER NOT NULL DEFAULT 0, senrec1 INTEGER NOT NULL DEFAULT 0,
     senrec2 INTEGER NOT NULL DEFAULT 0, recstatus INTEGER NOT NULL DEFAULT 0,
     recsize INTEGER NOT NULL DEFAULT 0, cnt INTEGER NOT NULL DEFAULT 0);
