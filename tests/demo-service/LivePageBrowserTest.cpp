@@ -1,5 +1,6 @@
 #include "DemoHttp.h"
 #include "DemoServiceSuite.h"
+#include "PageScript.h"
 
 #include <QAuthenticator>
 #include <QDeadlineTimer>
@@ -11,23 +12,9 @@
 #include <gtest/gtest.h>
 
 using namespace demohttp;
+using testsupport::evaluate;
 
 namespace {
-
-// Runs a script in the page and waits for its result.
-QVariant evaluate(QWebEnginePage& page, const QString& script) {
-    QVariant result;
-    bool done = false;
-    page.runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    const QDeadlineTimer deadline(10000);
-    while (!done && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return result;
-}
 
 // The camera's picture filling the view: the dark caption band above the bright sky, and the
 // dark state band at the bottom.

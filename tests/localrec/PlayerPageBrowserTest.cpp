@@ -1,4 +1,5 @@
 #include "LocalLibraryFixture.h"
+#include "PageScript.h"
 #include "ScreenDriver.h"
 #include "localrec/LoadLocalRecordings.h"
 #include "platform/base/Dialogs.h"
@@ -25,6 +26,7 @@ using localrectest::LocalLibrary;
 using localrectest::logLine;
 using testsupport::click;
 using testsupport::control;
+using testsupport::evaluate;
 
 constexpr int kPictures = 24;
 
@@ -49,23 +51,9 @@ protected:
         writeLog({"C002,202512131000,8,3," + folder + ",24,time,20251213100013"});
     }
 
-    // Runs a script in the player's page and waits for its result.
-    static QVariant evaluate(QWebEnginePage* page, const QString& script) {
-        QVariant result;
-        bool done = false;
-        page->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        const QDeadlineTimer deadline(10000);
-        while (!done && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return result;
-    }
     static QJsonObject state(QWebEnginePage* page) {
         return QJsonDocument::fromJson(
-                   evaluate(page, "window.lrecPlayer ? JSON.stringify(lrecPlayer.state()) : '{}'")
+                   evaluate(*page, "window.lrecPlayer ? JSON.stringify(lrecPlayer.state()) : '{}'")
                        .toString()
                        .toUtf8())
             .object();
@@ -119,7 +107,7 @@ TEST_F(PlayerPage, ShowsTheFirstPicturePlaysStepsAndItsTimeLineReachesTheEnd) {
     EXPECT_TRUE(now["playing"].toBool());
 
     // 16 times as fast, to the end of the time line, with every picture shown once, in order.
-    evaluate(web, "lrecPlayer.setSpeed(16)");
+    evaluate(*web, "lrecPlayer.setSpeed(16)");
     now = waitFor(web, [](const QJsonObject& s) { return !s["playing"].toBool(); });
     QList<int> shownPictures;
     for (const auto& n : now["shown"].toArray()) {
@@ -131,7 +119,7 @@ TEST_F(PlayerPage, ShowsTheFirstPicturePlaysStepsAndItsTimeLineReachesTheEnd) {
     }
     EXPECT_EQ(shownPictures, every);
     EXPECT_EQ(now["current"].toInt(), kPictures);
-    EXPECT_EQ(evaluate(web, "document.getElementById('timeline').value").toString(), "24");
+    EXPECT_EQ(evaluate(*web, "document.getElementById('timeline').value").toString(), "24");
     EXPECT_EQ(now["clock"].toString(), "2025/12/13 10:00:12"); // 05 + 23 pictures / 3 a second
     QTRY_VERIFY(near(shownColour(view), colourOf(kPictures)));
 
