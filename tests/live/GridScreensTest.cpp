@@ -196,10 +196,15 @@ TEST_F(GridScreens, QuittingTheTilesEndsTheirStreamsAndARefillBringsThemBack) {
     };
     ASSERT_EQ(tileViewers(cameras[0]), 1);
 
-    QuitBrowsers(screen, 16);
-    for (const demohttp::DemoCamera& camera : cameras) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tileViewers(camera) == 0; }, 5000))
-            << camera.id.toStdString();
+    {
+        // As in a switch, whose next screen loads inside the click's handler: the quit pages are
+        // not deleted yet, and the streams must end all the same.
+        const waits::Scope waiting;
+        QuitBrowsers(screen, 16);
+        for (const demohttp::DemoCamera& camera : cameras) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return tileViewers(camera) == 0; }, 5000))
+                << camera.id.toStdString();
+        }
     }
     for (int tile = 0; tile < 16; ++tile) {
         for (const QWebEngineView* page : view(tile)->findChildren<QWebEngineView*>()) {

@@ -80,16 +80,7 @@ void BrowserView::prepareEngine() {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withFeatureDisabled(flags, "PaintHolding"));
 }
 
-void BrowserView::releasePage() {
-    // Deleted once no wait runs: a handler of that page may still be on the stack below a wait.
-    if (m_released) {
-        waits::retire(m_released);
-        m_released = nullptr;
-    }
-}
-
 void BrowserView::createPage() {
-    releasePage();
     m_view = new QWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     auto* page = new QWebEnginePage(sharedProfile(), m_view);
@@ -157,10 +148,11 @@ void BrowserView::quit() {
     if (m_view) {
         m_view->page()->disconnect(this); // nothing of the released page reaches this view
         m_view->stop();                   // ends its streams now, not when the page goes
-        m_view->setUrl(QUrl(QStringLiteral("about:blank")));
         m_view->hide();
-        releasePage();
-        m_released = m_view;
+        // Deleted once no wait runs and the handler that quit it has returned: a handler of the
+        // page may still be on the stack, and a switch has by then made the next screen's pages,
+        // so the engine keeps the renderer process they share instead of starting another.
+        waits::retire(m_view);
         m_view = nullptr;
     }
     m_target = QUrl();

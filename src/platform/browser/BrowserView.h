@@ -28,9 +28,7 @@ public:
     void navigate(const QUrl& url);
     void stop();
     // Releases the page: its streams end at once and the view shows nothing; a later navigate
-    // starts a fresh page. The released page stays, blank, until the view is deleted or starts
-    // that fresh page, so that the engine keeps the renderer process it shares with the pages
-    // of the next screen instead of ending it and starting another for them.
+    // starts a fresh page. The released page goes once the handler that quit it has returned.
     void quit();
     // A load is running.
     bool busy() const;
@@ -56,13 +54,10 @@ signals:
 
 private:
     void createPage();
-    // Lets the page quit() released go, once it can.
-    void releasePage();
     void onNewWindow(QWebEngineNewWindowRequest& request);
     bool isCamera(const QUrl& url) const;
 
     QWebEngineView* m_view = nullptr;
-    QWebEngineView* m_released = nullptr; // the page quit() released, blank and hidden
     QUrl m_target;
     QString m_readyState = QStringLiteral("uninitialized");
     QString m_cameraHost;
