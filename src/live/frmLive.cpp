@@ -272,7 +272,9 @@ void frmLive::applyRights() {
 void frmLive::ShowCurrentCamera() {
     lblCamMae->setVisible(CameraBeyond(gSinglePos, -1));
     lblCamAto->setVisible(CameraBeyond(gSinglePos, +1));
-    sound->navigate(QUrl(QStringLiteral("about:blank")));
+    // Blank and silent, as the blank page leaves it, without a page of its own: a blank page
+    // would need a renderer process of its own, started beside the live page's at every change.
+    sound->quit();
     sound->hide();
     const int index = FindCurrentCamera();
     if (index < 0) {

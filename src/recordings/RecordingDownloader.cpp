@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -20,10 +21,14 @@ struct RecordingDownloader::Transfer {
 namespace {
 
 // A transfer that broke off before any of the body came (a kept-alive connection the server gave
-// up just as the request went out, say) is not an answer: the file is asked for once more. The
-// network layer names such an end differently depending on when it notices, so any network error
-// before the body counts, except the time-out: a server that stalled gets no second wait.
-constexpr int kAttempts = 2;
+// up just as the request went out, say) is not an answer: the file is asked for again, up to twice
+// more. The network layer names such an end differently depending on when it notices, so any
+// network error before the body counts, except the time-out: a server that stalled gets no
+// second wait.
+constexpr int kAttempts = 3;
+// The pause before asking again lets the network layer notice the other connections the server
+// closed meanwhile, so that the next try does not go out on one of them.
+constexpr int kRetryPauseMs = 100;
 
 bool brokeOffBeforeTheBody(const QNetworkReply& reply, qint64 written) {
     return written == 0 && reply.error() != QNetworkReply::NoError &&
@@ -129,9 +134,7 @@ void RecordingDownloader::onFinished(Transfer& transfer) {
                     .arg(status)
                     .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())});
     } else if (brokeOffBeforeTheBody(*reply, transfer.written) && transfer.attempts < kAttempts) {
-        reply->disconnect(this);
-        reply->deleteLater();
-        send(transfer);
+        resendAfterPause(transfer);
     } else if (reply->error() != QNetworkReply::NoError) {
         end(transfer, State::Failed, ErrorInfo{reply->error(), reply->errorString()});
     } else if (status < 200 || status >= 300) {
@@ -150,6 +153,22 @@ void RecordingDownloader::onFinished(Transfer& transfer) {
     } else {
         end(transfer, State::Saved);
     }
+}
+
+void RecordingDownloader::resendAfterPause(Transfer& transfer) {
+    QNetworkReply* broken = transfer.reply;
+    broken->disconnect(this);
+    Transfer* t = &transfer;
+    QTimer::singleShot(kRetryPauseMs, this, [this, t, broken] {
+        // The transfer may have been stopped during the pause; then it is gone.
+        const bool waiting =
+            std::any_of(m_transfers.begin(), m_transfers.end(),
+                        [&](const auto& x) { return x.get() == t && x->reply == broken; });
+        if (waiting) {
+            broken->deleteLater();
+            send(*t);
+        }
+    });
 }
 
 void RecordingDownloader::end(Transfer& transfer, State state, std::optional<ErrorInfo> error) {

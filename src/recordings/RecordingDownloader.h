@@ -68,6 +68,8 @@ private:
     void startJob(int job);
     // Asks for the transfer's file on a reply of its own.
     void send(Transfer& transfer);
+    // Asks for the transfer's file again after a short pause.
+    void resendAfterPause(Transfer& transfer);
     void onReadyRead(Transfer& transfer);
     void onFinished(Transfer& transfer);
     // Ends a running job: its reply is dropped and its temporary file removed.

@@ -1,6 +1,7 @@
 #include "ScreenDriver.h"
 
 #include "core/RequestChannel.h"
+#include "platform/base/Waits.h"
 #include "screenkit/Screens.h"
 
 #include <QApplication>
@@ -34,17 +35,33 @@ void typeInto(const QWidget* screen, const char* name, const QString& text) {
     }
 }
 
-void duringNextRequest(QObject* context, std::function<void()> action) {
-    // Checked on every pass of the event loop; a wait for a request runs that loop.
+namespace {
+
+// Runs action once, on the first pass of the event loop on which ready() holds; a wait of the
+// program runs that loop.
+void onceWhen(QObject* context, std::function<bool()> ready, std::function<void()> action) {
     auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, action = std::move(action)] {
-        if (gBusy) {
-            poll->stop();
-            poll->deleteLater();
-            action();
-        }
-    });
+    QObject::connect(poll, &QTimer::timeout, context,
+                     [poll, ready = std::move(ready), action = std::move(action)] {
+                         if (ready()) {
+                             poll->stop();
+                             poll->deleteLater();
+                             action();
+                         }
+                     });
     poll->start(0);
+}
+
+} // namespace
+
+void duringNextRequest(QObject* context, std::function<void()> action) {
+    onceWhen(
+        context, [] { return gBusy; }, std::move(action));
+}
+
+void duringNextWait(QObject* context, std::function<void()> action) {
+    onceWhen(
+        context, [] { return waits::running(); }, std::move(action));
 }
 
 QWidget* shownWindow(const char* name) {

@@ -38,6 +38,8 @@ inline void click(const QWidget* screen, const char* name) {
 // Runs action once, from inside the next wait for a request (as soon as gBusy is set), as a
 // person clicking again while the program waits for the server.
 void duringNextRequest(QObject* context, std::function<void()> action);
+// Runs action once, from inside the next wait of the program (a request, a page wait, a fill).
+void duringNextWait(QObject* context, std::function<void()> action);
 
 // The visible top-level window of that objectName, after the windows a screen change left for
 // deletion are gone; nullptr when none is shown.

@@ -24,8 +24,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,6 +37,7 @@ using testsupport::click;
 using testsupport::control;
 using testsupport::DemoFault;
 using testsupport::DemoRequest;
+using testsupport::duringNextWait;
 
 struct ProgramEnded {};
 
@@ -184,6 +187,31 @@ TEST_F(LiveScreenTest, SoundPlaysOnlyWhenTheCamerasAudioOutputIsOn) {
         EXPECT_EQ(control<QLabel>(live.get(), "lblHOME")->text(), "HOME");
     }
     EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
+}
+
+// Stepping on from a camera whose sound plays: the sound page is silent at once and goes, and the
+// sound view is left hidden and empty for the camera without sound.
+TEST_F(LiveScreenTest, SteppingOnFromASoundCameraSilencesItsPage) {
+    auto live = open(0, 0); // C001, whose audio output is on
+    auto* sound = control<BrowserView>(live.get(), "sound");
+    ASSERT_TRUE(sound->isVisible());
+    QPointer<QWebEngineView> soundPage;
+    for (QWebEngineView* page : sound->findChildren<QWebEngineView*>()) {
+        if (page->isVisibleTo(sound)) {
+            soundPage = page;
+        }
+    }
+    ASSERT_TRUE(soundPage);
+    bool silentDuringTheNextPage = false;
+    duringNextWait(live.get(), [&] {
+        silentDuringTheNextPage =
+            soundPage.isNull() || (soundPage->page()->isAudioMuted() && !soundPage->isVisible());
+    });
+    click(live.get(), "lblCamAto"); // to C002, without sound
+    EXPECT_TRUE(silentDuringTheNextPage);
+    EXPECT_FALSE(sound->isVisible());
+    EXPECT_EQ(sound->readyState(), "uninitialized");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return soundPage.isNull(); }, 5000));
 }
 
 TEST_F(LiveScreenTest, ArrowsStepOnePositionAndPagesKeepThePosition) {

@@ -23,29 +23,16 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 using testsupport::click;
 using testsupport::control;
+using testsupport::duringNextWait;
 
 // Page 2 of the demo layout has a camera at every position.
 constexpr qint16 kFullPage = 2;
-
-// Runs action once, from inside the next wait of the program (a request, a page wait, a fill).
-void duringNextWait(QObject* context, std::function<void()> action) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, action = std::move(action)] {
-        if (waits::running()) {
-            poll->stop();
-            poll->deleteLater();
-            action();
-        }
-    });
-    poll->start(0);
-}
 
 // The visible top-level windows whose objectName is one of the live screens'.
 QStringList shownLiveScreens() {

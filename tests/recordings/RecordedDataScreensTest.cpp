@@ -381,7 +381,7 @@ TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheD
     cutShort.pass = true;
     cutShort.cutAfter = 4000;
     demo->setFault(recPath(files[4].AviName), cutShort);
-    // Closed before any byte of the body: asked for once more, then counted as failed.
+    // Closed before any byte of the body: asked for twice more, then counted as failed.
     testsupport::DemoFault closed;
     closed.pass = true;
     closed.cutAfter = 0;
@@ -401,10 +401,11 @@ TEST_F(RecordedDataScreens, AFailedFileAndACutTransferKeepTheOldFilesAndStopTheD
     EXPECT_EQ(script.boxes[2].icon, dialogs::Icon::Critical);
     EXPECT_EQ(texts[3], kDeleteCancelled);
     EXPECT_TRUE(demo->queriesTo(recPath("recdel.php")).isEmpty());
-    // Asked for twice; the network layer may add one more try of its own to each.
+    // Asked for three times: a try that went out on a connection the server had just closed may
+    // not reach it, and the network layer may add one more try of its own to each.
     const qsizetype asked = demo->queriesTo(recPath(files[6].AviName)).size();
     EXPECT_GE(asked, 2) << texts[2].toStdString();
-    EXPECT_LE(asked, 4);
+    EXPECT_LE(asked, 6);
     EXPECT_EQ(fileBytes(folder.filePath(refused)), "kept 1");
     EXPECT_EQ(fileBytes(folder.filePath(cut)), "kept 2");
     EXPECT_EQ(folderFiles().size(), 62); // 60 saved, 2 kept, nothing temporary

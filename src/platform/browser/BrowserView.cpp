@@ -146,8 +146,9 @@ void BrowserView::stop() {
 
 void BrowserView::quit() {
     if (m_view) {
-        m_view->page()->disconnect(this); // nothing of the released page reaches this view
-        m_view->stop();                   // ends its streams now, not when the page goes
+        m_view->page()->disconnect(this);    // nothing of the released page reaches this view
+        m_view->page()->setAudioMuted(true); // silent now, not when the page goes
+        m_view->stop();                      // ends its streams now, too
         m_view->hide();
         // Deleted once no wait runs and the handler that quit it has returned: a handler of the
         // page may still be on the stack, and a switch has by then made the next screen's pages,

@@ -27,8 +27,9 @@ public:
 
     void navigate(const QUrl& url);
     void stop();
-    // Releases the page: its streams end at once and the view shows nothing; a later navigate
-    // starts a fresh page. The released page goes once the handler that quit it has returned.
+    // Releases the page: it is silent and its streams end at once, the view shows nothing; a later
+    // navigate starts a fresh page. The released page goes once the handler that quit it has
+    // returned.
     void quit();
     // A load is running.
     bool busy() const;
