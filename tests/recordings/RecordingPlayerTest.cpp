@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,7 @@ protected:
     }
 
     void TearDown() override {
+        stillPoll.stop(); // its action may refer to the finished test's locals
         testsupport::deleteWindows(
             [](const QWidget* window) { return window->objectName() == "RecAviPlayerf"; });
         RecordingScreens::TearDown();
@@ -149,8 +151,30 @@ protected:
         return QUrl(service::documentUrl(gCid, gUserId, QStringLiteral("NO9"))).path();
     }
 
+    // The first still of C001's recording (09:30) comes delayMs late; while the player waits for
+    // it (busy, its three half-hours listed), action runs once with the player and its list.
+    void whileTheFirstStillArrives(int delayMs,
+                                   std::function<void(QWidget*, QListWidget*)> action) {
+        demo->setFault(QUrl(gRecHome).path() +
+                           "rec/VQR1000000001/C001/timer-1/20261130/202611300930.jpg",
+                       {.body = {}, .delayMs = delayMs, .pass = true});
+        QObject::connect(&stillPoll, &QTimer::timeout, qApp, [this, action = std::move(action)] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* list = window->findChild<QListWidget*>("lstDet");
+                if (gBusy && window->objectName() == "RecAviPlayerf" && list &&
+                    list->count() == 3) {
+                    stillPoll.stop();
+                    action(window, list);
+                    return;
+                }
+            }
+        });
+        stillPoll.start(0);
+    }
+
     testsupport::ProgramFolder programFolder;
     dialogs::Script script;
+    QTimer stillPoll;
 };
 
 // ---- The play lists --------------------------------------------------------------------------
@@ -366,23 +390,12 @@ TEST_F(RecordingPlayer, AThumbnailClickPlaysItsBlock) {
 
 TEST_F(RecordingPlayer, ASelectionWhileStillsArriveGetsTheThumbnailsOfItsOwnHour) {
     // The first still comes late; meanwhile the next half-hour is chosen.
-    demo->setFault(QUrl(gRecHome).path() +
-                       "rec/VQR1000000001/C001/timer-1/20261130/202611300930.jpg",
-                   {.body = {}, .delayMs = 800, .pass = true});
     bool clicked = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* list = window->findChild<QListWidget*>("lstDet");
-            if (gBusy && window->objectName() == "RecAviPlayerf" && list && list->count() == 3) {
-                poll.stop();
-                clicked = true;
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                                  list->visualItemRect(list->item(1)).center());
-            }
-        }
+    whileTheFirstStillArrives(800, [&](QWidget*, QListWidget* list) {
+        clicked = true;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
     });
-    poll.start(0);
     QWidget* player = play("frmTrecPlay");
     ASSERT_TRUE(clicked);
     EXPECT_EQ(control<QListWidget>(player, "lstDet")->currentRow(), 1);
@@ -482,21 +495,11 @@ TEST_F(RecordingPlayer, FullScreenComesBackWithEscOrADoubleClick) {
 // A still that takes long holds nobody in the player: a close during its download stops it and
 // goes back to the play list without a word.
 TEST_F(RecordingPlayer, ClosingWhileAStillArrivesStopsItAndGoesBack) {
-    demo->setFault(QUrl(gRecHome).path() +
-                       "rec/VQR1000000001/C001/timer-1/20261130/202611300930.jpg",
-                   {.body = {}, .delayMs = 60000, .pass = true});
     bool clicked = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
-        QWidget* player = testsupport::shownWindow("RecAviPlayerf");
-        auto* list = player ? player->findChild<QListWidget*>("lstDet") : nullptr;
-        if (gBusy && list && list->count() == 3) {
-            poll.stop();
-            clicked = true;
-            click(player, "cmdClose");
-        }
+    whileTheFirstStillArrives(60000, [&](QWidget* player, QListWidget*) {
+        clicked = true;
+        click(player, "cmdClose");
     });
-    poll.start(0);
     open("frmTrecPlay", 1);
     chooseRow(shown("frmTrecPlay"), 1);
     click(shown("frmTrecPlay"), "cmdPlay");
