@@ -3,6 +3,7 @@
 #include "CameraAddress.h"
 #include "LiveLookups.h"
 #include "LivePage.h"
+#include "LiveWatch.h"
 #include "account/SessionModel.h"
 #include "core/ViewState.h"
 #include "platform/base/Waits.h"
@@ -79,6 +80,9 @@ void FillCameraGrid(int n, QWidget* form) {
         }
         if (auto* placeholder = tileControl<QWidget>(form, "lblNoCamera", t)) {
             placeholder->show();
+        }
+        if (auto* view = tileControl<BrowserView>(form, "ie", t)) {
+            LiveWatch::of(form)->forget(view); // refilled below when a camera is there
         }
         const int p = n * block + t + 1;
         setTitle(form, t,

@@ -2,6 +2,7 @@
 
 #include "CameraAddress.h"
 #include "LiveLookups.h"
+#include "LiveWatch.h"
 #include "account/SessionModel.h"
 #include "core/Messages.h"
 #include "core/RequestChannel.h"
@@ -91,6 +92,11 @@ void ShowCameraPage(int index, BrowserView* browser, QWidget* form, const QStrin
     }
     const SelEntry& camera = gSelTable[index];
     answerFor(browser, camera, HostOfSuffix(suffix, camera.SELCAMURL, camera.SELCAMGURL));
+    // A picture that stops is marked, and the page loaded again the same way.
+    LiveWatch::of(form)->watch(browser,
+                               {camera.SELCAMURL, [index, browser, form](const QString& site) {
+                                    ShowCameraPage(index, browser, form, site);
+                                }});
     browser->navigate(
         QUrl(service::livePageUrl(camera.SELCAMID, PageKindOf(form->objectName()), suffix)));
     browser->show();

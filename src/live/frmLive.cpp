@@ -5,6 +5,7 @@
 #include "LiveControls.h"
 #include "LiveLookups.h"
 #include "LivePage.h"
+#include "LiveWatch.h"
 #include "account/CameraLists.h"
 #include "account/SessionModel.h"
 #include "core/Messages.h"
@@ -278,6 +279,7 @@ void frmLive::ShowCurrentCamera() {
     sound->hide();
     const int index = FindCurrentCamera();
     if (index < 0) {
+        LiveWatch::of(this)->forget(ie); // what the viewer keeps is no camera's of this position
         lblNoCamera->show();
         lblTitle->setText(PositionMark(gSinglePos + 1) + QStringLiteral("カメラ未選択"));
         return;
@@ -286,6 +288,7 @@ void frmLive::ShowCurrentCamera() {
     const SelEntry& camera = gSelTable[index];
     lblTitle->setText(PositionMark(gSinglePos + 1) + camera.SELCAMNM);
     if (camera.SELCAMTYPE.isEmpty()) {
+        LiveWatch::of(this)->forget(ie);
         return; // such a camera shows its title but never a picture
     }
     lblNoCamera->hide();
@@ -397,6 +400,11 @@ void frmLive::cmdSnap_Click() {
                     dialogs::Icon::Information);
         return;
     }
+    if (LiveWatch::of(this)->marked(ie) &&
+        ShowMessage(QStringLiteral("映像が停止しています。最後の映像を保存しますか？"),
+                    dialogs::Icon::Question, dialogs::Buttons::YesNo) != dialogs::Answer::Yes) {
+        return;
+    }
     // Automatic switching waits while the snapshot is open, so the picture and the name the
     // save proposes stay those of the camera shot.
     const bool switching = timerAuto.isActive();
@@ -444,6 +452,10 @@ void frmLive::WriteLivePage(BrowserView* browser, const QString& quality) {
     const QUrl viewerUrl(viewer);
     browser->setCameraAccount(viewerUrl.host(), viewerUrl.port(80), camera.SELCAMUID,
                               camera.SELCAMPWD);
+    // Loaded again as written now: the page chooses the camera's address itself.
+    LiveWatch::of(this)->watch(browser, {QString(), [this, browser, quality](const QString&) {
+                                             WriteLivePage(browser, quality);
+                                         }});
     browser->navigate(QUrl::fromLocalFile(file.fileName()));
 }
 

@@ -194,6 +194,11 @@ void DemoService::setFault(const QString& path, const DemoFault& fault) {
 
 void DemoService::clearFaults() {
     hook("/_test/faults/clear");
+    setCameraOutage("all", "none");
+}
+
+void DemoService::setCameraOutage(const QString& camera, const QString& state) {
+    hook("/_test/camera-outage?camera=" + encoded(camera) + "&state=" + encoded(state));
 }
 
 void DemoService::setClock(const QDateTime& time, int rate) {

@@ -79,7 +79,12 @@ public:
     QStringList queriesTo(const QString& path) const;
     void clearRequests();
     void setFault(const QString& path, const DemoFault& fault);
+    // Clears every fault and ends every camera's outage.
     void clearFaults();
+    // Starts or ends an outage of the camera with this ID, or of every camera with "all": state
+    // "frozen" (streams open, no pictures), "dropped" (every connection cut), "refused" (the
+    // camera's port closed) or "none".
+    void setCameraOutage(const QString& camera, const QString& state);
     // Sets the service's clock to the local time, running rate times as fast as the machine's.
     void setClock(const QDateTime& time, int rate = 1);
     // The recording server waits this long before it answers for each recording file.

@@ -1,5 +1,8 @@
 #include "ScreenDriver.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "core/RequestChannel.h"
 #include "platform/base/Waits.h"
 #include "screenkit/Screens.h"
@@ -95,6 +98,25 @@ void deleteWindows(const std::function<bool(const QWidget*)>& which) {
             delete window.data();
         }
     }
+}
+
+bool waitUntil(const std::function<bool()>& done, int ms) {
+    if (done()) {
+        return true;
+    }
+    QEventLoop loop;
+    bool held = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        held = done();
+        if (held) {
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    look.start(50);
+    loop.exec();
+    return held;
 }
 
 } // namespace testsupport

@@ -41,6 +41,11 @@ void duringNextRequest(QObject* context, std::function<void()> action);
 // Runs action once, from inside the next wait of the program (a request, a page wait, a fill).
 void duringNextWait(QObject* context, std::function<void()> action);
 
+// Runs the event loop until done() holds (looked at every 50 ms) or ms have passed; true when it
+// holds. Unlike QTest::qWaitFor, which sleeps between its looks, it keeps the browser engine's
+// work flowing, which many streaming views need.
+bool waitUntil(const std::function<bool()>& done, int ms);
+
 // The visible top-level window of that objectName, after the windows a screen change left for
 // deletion are gone; nullptr when none is shown.
 QWidget* shownWindow(const char* name);

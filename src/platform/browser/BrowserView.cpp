@@ -142,6 +142,7 @@ void BrowserView::stop() {
     if (m_view) {
         m_view->stop();
     }
+    emit pageEnded();
 }
 
 void BrowserView::quit() {
@@ -158,6 +159,7 @@ void BrowserView::quit() {
     }
     m_target = QUrl();
     m_readyState = QStringLiteral("uninitialized");
+    emit pageEnded();
 }
 
 bool BrowserView::busy() const {
@@ -196,4 +198,8 @@ QUrl BrowserView::withCameraAccount(const QUrl& url) const {
     result.setUserName(m_cameraUser);
     result.setPassword(m_cameraPassword);
     return result;
+}
+
+QImage BrowserView::snapshot() const {
+    return m_view ? m_view->grab().toImage() : QImage();
 }

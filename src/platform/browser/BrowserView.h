@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -46,12 +47,17 @@ public:
     // otherwise url as it is.
     QUrl withCameraAccount(const QUrl& url) const;
 
+    // What the view shows now, as the screen shows it; null while it has no page.
+    QImage snapshot() const;
+
 signals:
     // The last navigation failed (no answer, refused, an HTTP error status).
     void navigationError();
     // A page asks for a new window on url; a receiver that handles it sets handled, otherwise
     // the window opens.
     void newWindowRequested(const QUrl& url, bool& handled);
+    // The page was stopped or quit: what it shows no longer changes.
+    void pageEnded();
 
 private:
     void createPage();

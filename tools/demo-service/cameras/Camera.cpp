@@ -133,6 +133,10 @@ Camera::~Camera() {
             feed->stop();
         }
     }
+    stopListening();
+}
+
+void Camera::stopListening() {
     if (listener_.joinable()) {
         // The server's stop only ends a loop that is running: wait for it to start if it has not.
         while (!server_.is_running()) {
@@ -158,6 +162,10 @@ int Camera::bind() {
 }
 
 void Camera::start() {
+    {
+        std::lock_guard lock(listenMutex_);
+        listenEnded_ = false;
+    }
     listener_ = std::thread([this] {
         server_.listen_after_bind();
         std::lock_guard lock(listenMutex_);
@@ -245,6 +253,12 @@ void Camera::handle(const Request& req, Response& res) {
                                    [&req](const Path& p) { return p.path == req.path; });
     if (path == paths.end()) {
         answer(res, 404, "Not Found");
+        return;
+    }
+    if (outage_ == Outage::dropped) {
+        Fault cut;
+        cut.cut = true;
+        web_.replyWithFault(cut, req, res);
         return;
     }
     const auto fault = web_.fault(faultKey(req.path));
@@ -380,11 +394,14 @@ void Camera::stream(const Request& req, Response& res) {
     res.set_content_provider(
         std::string("multipart/x-mixed-replace; boundary=") + boundary,
         [this, viewer, sent = 0](size_t, httplib::DataSink& sink) mutable {
-            // A stall fault holds the stream after that many frames until it is cleared.
-            while (stalledAfter(sent)) {
+            // A stall fault or a frozen camera holds the stream until it is cleared.
+            while (holding(sent)) {
                 if (viewer->stoppedWithin(stallPoll)) {
                     return false;
                 }
+            }
+            if (outage_ != Outage::none) {
+                return false; // dropped or refused: the connection closes
             }
             std::shared_ptr<const Frame> frame;
             while (!frame) {
@@ -410,6 +427,23 @@ void Camera::stream(const Request& req, Response& res) {
 bool Camera::stalledAfter(int frames) const {
     const auto fault = web_.fault(faultKey("/nphMotionJpeg"));
     return fault && fault->stallAfter >= 0 && frames >= fault->stallAfter;
+}
+
+bool Camera::holding(int frames) const {
+    return outage_ == Outage::frozen || stalledAfter(frames);
+}
+
+void Camera::setOutage(Outage outage) {
+    std::lock_guard lock(outageMutex_);
+    const Outage was = outage_.exchange(outage);
+    if (outage == Outage::refused && was != Outage::refused) {
+        stopListening(); // the streams see the outage and end, so the server's workers finish
+    } else if (was == Outage::refused && outage != Outage::refused) {
+        if (!server_.bind_to_port("127.0.0.1", port_)) {
+            throw std::runtime_error("camera " + id() + " cannot listen again on its port");
+        }
+        start();
+    }
 }
 
 std::shared_ptr<const Frame> Camera::frameAt(QSize size, int quality,

@@ -5,6 +5,7 @@
 #include "FrameFeed.h"
 
 #include <QSize>
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -33,6 +34,11 @@ struct CameraSetup {
     int frameRate = 10;
     bool testHooks = false;
 };
+
+// What goes wrong with a camera, as tests and benchmarks set it: its streams hold open without a
+// picture (frozen), every connection is cut (dropped), no connection is taken at all (refused),
+// or nothing (the camera is back).
+enum class Outage { none, frozen, dropped, refused };
 
 // One simulated network camera on its own 127.0.0.1 port. Every request needs Basic
 // authentication: the administrator account for "Get" (the audio query), the camera account for
@@ -67,6 +73,9 @@ public:
                                          std::chrono::system_clock::time_point time);
     // True while a stall fault holds the camera's stream for a watcher that had the frames given.
     bool stalledAfter(int frames) const;
+    // Starts or ends an outage. Dropping or refusing ends every stream at once; refusing closes
+    // the camera's port until the camera is back on it.
+    void setOutage(Outage outage);
 
 private:
     enum class Grant { refused, camera, admin };
@@ -89,6 +98,9 @@ private:
     bool hasSetPresetForm() const;
     FrameFeed& feedFor(QSize size, int quality);
     std::string faultKey(const std::string& path) const;
+    // True while a stream that sent the frames given must hold its next one.
+    bool holding(int frames) const;
+    void stopListening();
 
     const CameraSetup setup_;
     HttpService& web_;
@@ -102,6 +114,8 @@ private:
     int port_ = 0;
     bool listenEnded_ = false;
     std::mutex listenMutex_;
+    std::atomic<Outage> outage_ = Outage::none;
+    std::mutex outageMutex_; // one change of outage at a time: refusing and coming back rebind
 };
 
 } // namespace demo

@@ -1,11 +1,33 @@
 #include "CameraFleet.h"
 
+#include "server/HttpService.h"
+#include "server/TestHooks.h"
 #include "store/Accounts.h"
 #include "store/Database.h"
 
+#include <array>
 #include <iostream>
+#include <optional>
 
 namespace demo {
+namespace {
+
+std::optional<Outage> outageNamed(const std::string& name) {
+    static constexpr std::array<std::pair<std::string_view, Outage>, 4> outages = {{
+        {"none", Outage::none},
+        {"frozen", Outage::frozen},
+        {"dropped", Outage::dropped},
+        {"refused", Outage::refused},
+    }};
+    for (const auto& [known, outage] : outages) {
+        if (known == name) {
+            return outage;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 CameraFleet::CameraFleet(Database& db, const Accounts& accounts, CameraSettings settings,
                          HttpService& web, const ServiceClock& clock) {
@@ -35,6 +57,30 @@ CameraFleet::CameraFleet(Database& db, const Accounts& accounts, CameraSettings 
                   {std::to_string(camera->bind()), row[0], cameraId});
         cameras_.emplace(cameraId, std::move(camera));
     }
+    if (settings.testHooks) {
+        // /_test/camera-outage?camera=C001&state=frozen; camera=all for every camera.
+        web.addTestHook(
+            "/_test/camera-outage",
+            [this](const httplib::Request& req, httplib::Response& res) { outageHook(req, res); });
+    }
+}
+
+void CameraFleet::outageHook(const httplib::Request& req, httplib::Response& res) {
+    const std::string which = req.get_param_value("camera");
+    const auto outage = outageNamed(req.get_param_value("state"));
+    Camera* one = find(which);
+    if (!outage || (!one && which != "all")) {
+        answerHook(res, false, "bad camera or state");
+        return;
+    }
+    if (one) {
+        one->setOutage(*outage);
+    } else {
+        for (auto& [id, camera] : cameras_) {
+            camera->setOutage(*outage);
+        }
+    }
+    answerHook(res, true);
 }
 
 void CameraFleet::start() {

@@ -36,6 +36,9 @@ public:
     Camera* find(const std::string& cameraId) const;
 
 private:
+    // The test hook that starts or ends an outage of one camera or of all.
+    void outageHook(const httplib::Request& req, httplib::Response& res);
+
     // By camera ID: the service's pages and scripts name cameras by their ID alone.
     std::map<std::string, std::unique_ptr<Camera>> cameras_;
 };
