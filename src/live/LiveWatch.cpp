@@ -140,6 +140,11 @@ qint64 LiveWatch::lastPicture(const BrowserView* view) const {
     return watched ? watched->lastPicture : 0;
 }
 
+qint64 LiveWatch::nextReload(const BrowserView* view) const {
+    const Watched* watched = find(view);
+    return watched && watched->mark ? watched->nextReload : 0;
+}
+
 int LiveWatch::watched() const {
     return static_cast<int>(m_views.size());
 }

@@ -64,6 +64,8 @@ public:
     // When the view's picture last changed (milliseconds since the epoch); 0: not since its page
     // was loaded, or the view is not watched.
     qint64 lastPicture(const BrowserView* view) const;
+    // When a marked view is loaded again next (milliseconds since the epoch); 0 when unmarked.
+    qint64 nextReload(const BrowserView* view) const;
     // The number of views watched.
     int watched() const;
     // Its timer runs (only while it watches a view).

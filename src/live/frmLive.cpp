@@ -178,6 +178,7 @@ void frmLive::setUpCameraPanel() {
         connect(control, &Label::clicked, this, [this, which] { cameraButton_Click(which); });
         if (*button.keyName) {
             auto* key = new QShortcut(button.key, this);
+            m_cameraKeys.append(key);
             connect(key, &QShortcut::activated, this, [this, which] {
                 if (cameraKeysAllowed()) {
                     cameraButton_Click(which);
@@ -213,6 +214,7 @@ void frmLive::setUpCameraPanel() {
                 [this, slot] { cmdPreSet_Click(slot); });
         auto* key =
             new QShortcut(QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_0 + slot)), this);
+        m_cameraKeys.append(key);
         connect(key, &QShortcut::activated, this, [this, slot] { presetKey(slot); });
     }
     // The screen holds the focus until the user picks a field, so that the panel's keys work
@@ -262,9 +264,13 @@ void frmLive::showPageButtons() {
 void frmLive::applyRights() {
     ShowRecordingButtons(this);
     if (gKengen == 3) {
-        // No camera control: the panel goes with every control placed on it.
-        for (QWidget* control : widgets::placedOn(picCamCntl)) {
+        // No camera control: the panel goes with every control of it, and its keys are left to
+        // the other controls (the arrows of the frame-rate choice).
+        for (QWidget* control : cameraPanel()) {
             control->hide();
+        }
+        for (QShortcut* key : m_cameraKeys) {
+            key->setEnabled(false);
         }
     }
     cmdUser->setVisible(gSpFlg == 1);
@@ -509,6 +515,20 @@ void frmLive::cameraButton_Click(std::size_t which) {
     SendLiveCommand(objInet,
                     DirectionCommand(QString::fromLatin1(kCameraButtons[which].direction)));
     pressedLook->hide();
+}
+
+QList<QWidget*> frmLive::cameraPanel() const {
+    QList<QWidget*> panel = {picCamCntl,    lblHOME,    Label1,      txtPreNm,    cmbPreGo,
+                             cmdPreGo,      lblKeys,    cmdMotion,   cmdMotionOn, cmdStandard,
+                             cmdStandardOn, cmdClarity, cmdClarityOn};
+    for (std::size_t which = 0; which < kCameraButtons.size(); ++which) {
+        panel.append(findChild<Label*>(QString::fromLatin1(kCameraButtons[which].name)));
+        panel.append(m_pressedLooks[which]);
+    }
+    for (int slot = 1; slot <= kPresets; ++slot) {
+        panel.append({cmdPreSet[slot], cmdPreSetOn[slot], cmdPreSetOff[slot]});
+    }
+    return panel;
 }
 
 bool frmLive::cameraKeysAllowed() const {

@@ -186,8 +186,13 @@ private:
     void presetKey(int slot);
     // Whether a key of the panel may act: the panel is offered and no text is being typed.
     bool cameraKeysAllowed() const;
+    // Every control of the camera panel: its frame, buttons, presets, keys line and the picture
+    // quality buttons, wherever each is placed.
+    QList<QWidget*> cameraPanel() const;
 
     CEvent* m_event = nullptr;
     // The pressed look of each button of kCameraButtons, in its order.
     std::array<QLabel*, kCameraButtons.size()> m_pressedLooks{};
+    // The panel's keys: the camera buttons' and Ctrl+1..8 for the presets.
+    QList<QShortcut*> m_cameraKeys;
 };

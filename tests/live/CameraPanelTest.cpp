@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
@@ -412,7 +413,8 @@ TEST_F(CameraPanel, ArrowKeysMoveThePresetListWhenItHasTheFocus) {
     EXPECT_TRUE(sent().isEmpty());
 }
 
-// A user without camera control sees no panel control, and the keys steer nothing.
+// A user without camera control sees no panel control, not even the picture quality buttons
+// below its frame, and the keys steer nothing: the arrows go to the other controls.
 TEST_F(CameraPanel, AGuestHasNoPanelAndItsKeysSendNothing) {
     ASSERT_TRUE(testsupport::logInAs(QStringLiteral("100003"), QStringLiteral("0000")));
     ASSERT_EQ(gKengen, 3);
@@ -423,6 +425,14 @@ TEST_F(CameraPanel, AGuestHasNoPanelAndItsKeysSendNothing) {
             EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
         }
     }
+    for (const char* quality : {"cmdMotion", "cmdStandard", "cmdClarity"}) {
+        EXPECT_TRUE(control<QWidget>(screen, quality)->isHidden()) << quality;
+    }
+    auto* slow = control<QRadioButton>(screen, "optFC_0");
+    slow->setChecked(true);
+    slow->setFocus();
+    QTest::keyClick(slow, Qt::Key_Down);
+    EXPECT_TRUE(control<QRadioButton>(screen, "optFC_1")->isChecked());
     for (const QKeyCombination key :
          {QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Home),
           QKeyCombination(Qt::Key_PageUp), QKeyCombination(Qt::ControlModifier, Qt::Key_2)}) {

@@ -87,17 +87,6 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
-QList<QWidget*> placedOn(QWidget* frame) {
-    QList<QWidget*> placed;
-    QWidget* window = frame->parentWidget();
-    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (frame->geometry().contains(child->geometry())) {
-            placed.append(child);
-        }
-    }
-    return placed;
-}
-
 namespace {
 
 // Takes the keys of a shortcut for the widget it watches (ShortcutOverride accepted).

@@ -37,10 +37,6 @@ void enterClicksFocusedButton(QWidget* screen);
 // Shows the label as the dark title band across the top of a setup screen.
 void makeTitleBand(QLabel* label);
 
-// The widgets of frame's window laid over the frame (wholly inside its rectangle, the frame
-// itself included): the controls of a panel that are placed on it rather than in it.
-QList<QWidget*> placedOn(QWidget* frame);
-
 // The widget takes these keys itself while it has the focus, before the window's shortcuts.
 void keepKeys(QWidget* widget, const QList<QKeyCombination>& keys);
 

@@ -1,0 +1,204 @@
+// The watch of live pictures on the 16-camera screen: from the moment every camera stops to the
+// mark on every tile (cameras frozen, then connections dropped), from the cameras' return to
+// the pictures shown again, and over healthy minutes the marks (none expected) and the client's
+// processor time with the watch and without it, in the same run.
+#include "BenchSupport.h"
+#include "ClientProcesses.h"
+#include "DemoService.h"
+#include "account/CameraLists.h"
+#include "account/SessionModel.h"
+#include "core/RequestChannel.h"
+#include "core/ServiceAddresses.h"
+#include "core/Settings.h"
+#include "core/ViewState.h"
+#include "live/LiveWatch.h"
+#include "live/Registration.h"
+#include "platform/base/HttpTransfer.h"
+#include "platform/browser/BrowserView.h"
+#include "screenkit/Screens.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr qint16 kFullPage = 2;
+constexpr int kTiles = 16;
+
+qint64 now() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+struct Screen {
+    QWidget* grid = nullptr;
+    LiveWatch* watch = nullptr;
+    std::vector<BrowserView*> tiles;
+
+    int marked() const {
+        int count = 0;
+        for (const BrowserView* tile : tiles) {
+            count += watch->marked(tile) ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+// For each tile, the ms from since until want(tile) first holds; -1 for a tile that never did
+// within ms.
+template <typename Want>
+std::vector<double> timesUntil(const Screen& screen, qint64 since, Want want, int ms) {
+    std::vector<double> times(screen.tiles.size(), -1);
+    waitUntil(
+        [&] {
+            bool all = true;
+            for (size_t t = 0; t < screen.tiles.size(); ++t) {
+                if (times[t] < 0 && want(screen.tiles[t])) {
+                    times[t] = static_cast<double>(now() - since);
+                }
+                all = all && times[t] >= 0;
+            }
+            return all;
+        },
+        ms);
+    return times;
+}
+
+double maximum(const std::vector<double>& values) {
+    double most = -1;
+    for (const double value : values) {
+        most = value < 0 ? 1e9 : std::max(most, value);
+    }
+    return most;
+}
+
+void printTimes(const char* label, const std::vector<double>& times, const char* goal) {
+    std::printf("%-44s median %6.0f ms  max %6.0f ms  (%s)\n", label, median(times), maximum(times),
+                goal);
+}
+
+// One outage of every camera: the times to the marks, then to the pictures after the return.
+void outage(testsupport::DemoService& demo, const Screen& screen, const char* state, int round) {
+    const qint64 stopped = now();
+    demo.setCameraOutage(QStringLiteral("all"), QString::fromLatin1(state));
+    const auto marks = timesUntil(
+        screen, stopped, [&](const BrowserView* tile) { return screen.watch->marked(tile); },
+        20000);
+    printTimes(qPrintable(QStringLiteral("%1 %2: last picture to mark").arg(state).arg(round)),
+               marks, "goal median <= 6000, max <= 7000");
+    if (const QString shots = shotsFolder(); !shots.isEmpty() && round == 1) {
+        screen.grid->grab().save(
+            QDir(shots).filePath(QStringLiteral("live16-%1.png").arg(QLatin1String(state))));
+    }
+    // Back some seconds into the retries, so that a dropped camera waits for its next reload.
+    waitUntil([] { return false; }, 3000);
+    std::vector<double> pauses;
+    for (const BrowserView* tile : screen.tiles) {
+        pauses.push_back(static_cast<double>(screen.watch->nextReload(tile) - now()));
+    }
+    const qint64 back = now();
+    demo.setCameraOutage(QStringLiteral("all"), QStringLiteral("none"));
+    const auto shown = timesUntil(
+        screen, back, [&](const BrowserView* tile) { return !screen.watch->marked(tile); }, 40000);
+    printTimes(qPrintable(QStringLiteral("%1 %2: return to picture shown").arg(state).arg(round)),
+               shown,
+               std::string(state) == "frozen" ? "goal median <= 2000" : "goal <= pause + 2000");
+    if (std::string(state) != "frozen") {
+        for (size_t t = 0; t < shown.size(); ++t) {
+            pauses[t] = shown[t] - std::max(0.0, pauses[t]);
+        }
+        printTimes("  the same less the pause in force", pauses, "goal max <= 2000");
+    }
+    waitUntil([&] { return screen.marked() == 0; }, 10000);
+}
+
+// The processor time of the client per second over ms of streaming, in % of one core.
+double cpuPercent(int ms, const Screen& screen, int& marksSeen) {
+    const double before = clientCpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil(
+        [&] {
+            marksSeen = std::max(marksSeen, screen.marked());
+            return false;
+        },
+        ms);
+    return 100.0 * (clientCpuMs() - before) / static_cast<double>(clock.elapsed());
+}
+
+} // namespace
+
+// --shots DIR: also saves the marked screen of the first outage of each kind there.
+int main(int argc, char** argv) {
+    preferOffscreen();
+    BrowserView::prepareEngine();
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    // --minutes N: healthy streaming with the watch, then as long without (10 by default).
+    const qsizetype minutesAt = args.indexOf(QStringLiteral("--minutes"));
+    const int minutes = minutesAt > 0 ? qMax(1, args.value(minutesAt + 1).toInt()) : 10;
+    testsupport::DemoService demo({"--no-ftp"});
+    if (!demo.isReady()) {
+        return 1;
+    }
+    setServiceProcess(demo.processId());
+    const QString settings = demo.settingsFile();
+    ReadIni(QStringLiteral("CAMADMINUSER"), QStringLiteral("SYSTEM"), settings, gCamAdminUser);
+    ReadIni(QStringLiteral("CAMADMINPASS"), QStringLiteral("SYSTEM"), settings, gCamAdminPassword);
+    gServerHome = demo.baseUrl();
+    gAppName = QStringLiteral("Kanshiro");
+    gCid = QStringLiteral("VQR1000000001");
+    gUserId = QStringLiteral("100001");
+    gPassword = QStringLiteral("1234");
+    HttpTransfer inet;
+    if (!SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)) ||
+        !LoadLoginData(QStringLiteral("NO1"))) {
+        std::fprintf(stderr, "the demo login failed\n");
+        return 1;
+    }
+    BuildCameraLists();
+    registerLiveScreens();
+    gCurPage = kFullPage;
+
+    Screen screen;
+    screen.grid = screens::switchTo(screens::name::frmLive16, nullptr);
+    if (!screen.grid) {
+        return 1;
+    }
+    screen.watch = LiveWatch::of(screen.grid);
+    for (int t = 0; t < kTiles; ++t) {
+        screen.tiles.push_back(
+            screen.grid->findChild<BrowserView*>(QStringLiteral("ie_%1").arg(t)));
+    }
+    const auto seen = timesUntil(
+        screen, now(), [&](const BrowserView* tile) { return screen.watch->lastPicture(tile) > 0; },
+        20000);
+    if (maximum(seen) > 20000) {
+        std::fprintf(stderr, "not every tile showed pictures\n");
+        return 1;
+    }
+    for (int round = 1; round <= 3; ++round) {
+        outage(demo, screen, "frozen", round);
+    }
+    for (int round = 1; round <= 3; ++round) {
+        outage(demo, screen, "dropped", round);
+    }
+
+    const int ms = minutes * 60 * 1000;
+    int marksWith = 0;
+    const double with = cpuPercent(ms, screen, marksWith);
+    std::printf("healthy, %d min with the watch: %d marks (goal 0), client %.1f %% of a core\n",
+                minutes, marksWith, with);
+    for (BrowserView* tile : screen.tiles) {
+        screen.watch->forget(tile);
+    }
+    int marksWithout = 0;
+    const double without = cpuPercent(ms, screen, marksWithout);
+    std::printf("healthy, %d min without the watch: client %.1f %% of a core\n", minutes, without);
+    std::printf("the watch costs %.2f %% of a core (goal <= 1)\n", with - without);
+    delete screen.grid;
+    return 0;
+}
