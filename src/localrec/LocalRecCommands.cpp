@@ -43,6 +43,8 @@ void StartLocalRecording(QWidget* singleView, const LocalRecCamera& camera, int 
     gLocalRecCameraName = camera.name;
     gLocalRecMessage = gLocalRecCameraName + QStringLiteral("\r\nローカル録画中");
     ApplyLocalRecState(singleView);
+    // The exit status of an earlier recorder is not this one's.
+    WriteIni(QStringLiteral("LRECEND"), kIniSection, QString(), iniPath());
     WriteIni(kStateKey, kIniSection, QStringLiteral("1"), iniPath());
     const QDateTime started = QDateTime::currentDateTime();
     ErrorInfo error;

@@ -12,6 +12,7 @@ namespace {
 
 const QString kSection = QStringLiteral("SYSTEM");
 const QString kStateKey = QStringLiteral("LRECST");
+const QString kEndKey = QStringLiteral("LRECEND");
 
 QString settingsPath(const QString& programDir) {
     return QDir(programDir).filePath(QStringLiteral("Inet.ini"));
@@ -30,6 +31,14 @@ QString readState(const QString& programDir) {
 
 std::optional<ErrorInfo> writeState(const QString& programDir, const QString& value) {
     return profile::writeString(settingsPath(programDir), kSection, kStateKey, value);
+}
+
+std::optional<ErrorInfo> writeEnd(const QString& programDir, int exitStatus) {
+    return lockedfile::update(settingsPath(programDir), [&](const QByteArray& current) {
+        return std::optional(profile::withString(
+            profile::withString(current, kSection, kEndKey, QString::number(exitStatus)), kSection,
+            kStateKey, QStringLiteral("0")));
+    });
 }
 
 std::optional<ErrorInfo> appendLogLine(const QString& programDir, const QString& line) {

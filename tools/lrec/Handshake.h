@@ -17,6 +17,9 @@ QString programDir();
 // LRECST, trimmed; empty when the file or key is missing.
 QString readState(const QString& programDir);
 std::optional<ErrorInfo> writeState(const QString& programDir, const QString& value);
+// The end of a recording: LRECST "0" and, in the same change, LRECEND = the exit status
+// (ExitStatus.h), so that the client can say why a recording ended early.
+std::optional<ErrorInfo> writeEnd(const QString& programDir, int exitStatus);
 
 // Appends a line (a line end is added) to "LRec.log" in Shift_JIS. Empty lines at the log's end
 // go first: the list of recordings ends at the first empty line, and would not show this one.

@@ -173,7 +173,8 @@ void Recorder::finish(Ending ending) {
         report(QStringLiteral("cannot append to LRec.log: ") + error->description);
         written = false;
     }
-    if (const auto error = handshake::writeState(programDir_, QStringLiteral("0"))) {
+    if (const auto error =
+            handshake::writeEnd(programDir_, written ? how.status : exitstatus::kFiles)) {
         report(QStringLiteral("cannot set LRECST to 0: ") + error->description);
         written = false;
     }
@@ -186,7 +187,7 @@ void Recorder::finish(Ending ending) {
 
 void Recorder::endWithoutRecording(int status) {
     ended_ = true;
-    if (const auto error = handshake::writeState(programDir_, QStringLiteral("0"))) {
+    if (const auto error = handshake::writeEnd(programDir_, status)) {
         report(QStringLiteral("cannot set LRECST to 0: ") + error->description);
         status = exitstatus::kFiles;
     }
