@@ -295,6 +295,28 @@ TEST_F(LocalRecScreenTest, AStopAnsweredAfterTheRecordingEndedLocksNothing) {
     EXPECT_NE(handshake(), "9");
 }
 
+// The recorder writes its "0" while the stop's question is open, before the client has seen it:
+// the Yes that follows leaves the "0" as it is, and the end is a normal one.
+TEST_F(LocalRecScreenTest, AStopAnsweredJustAfterTheRecordersZeroLeavesItsZero) {
+    auto live = open();
+    start(live.get());
+    ASSERT_TRUE(QTest::qWaitFor(picturesTaken, kDeadlineMs));
+    script.whileShown = [&](const dialogs::Box& box) {
+        if (box.text == QStringLiteral("現在のクライアント録画を停止してもよろしいですか？")) {
+            // The recorder's last acts, without the event loop running in between.
+            const qint64 pid = frmLrecTimer::current()->recorderPid();
+            ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+            WriteIni("LRECST", kIniSection, "0", iniPath());
+        }
+    };
+    stop(live.get());
+    EXPECT_EQ(handshake(), "0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return released(live.get()); }, kDeadlineMs));
+    EXPECT_EQ(handshake(), "0");
+    // The start's and the stop's questions, and no word of a failed end.
+    EXPECT_EQ(script.boxes.size(), 2) << script.texts().join('|').toStdString();
+}
+
 TEST_F(LocalRecScreenTest, TheFolderChoiceKeepsAFolderWithoutComma) {
     auto live = open();
     gLRecDir.clear();
