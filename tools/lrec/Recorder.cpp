@@ -178,6 +178,14 @@ void Recorder::finish(Ending ending) {
         report(QStringLiteral("cannot set LRECST to 0: ") + error->description);
         written = false;
     }
+    // The client has its "0": now the end's files are forced to disk, however long a busy disk
+    // takes, before the recorder ends.
+    if (const auto error = folder_->syncIndex()) {
+        report(QStringLiteral("cannot force the index to disk: ") + error->description);
+    }
+    if (const auto error = handshake::syncEnd(programDir_)) {
+        report(QStringLiteral("cannot force the log and settings to disk: ") + error->description);
+    }
     report(QStringLiteral("ended (%1): %2 pictures in %3")
                .arg(index_.ending)
                .arg(folder_->pictures())
@@ -190,6 +198,8 @@ void Recorder::endWithoutRecording(int status) {
     if (const auto error = handshake::writeEnd(programDir_, status)) {
         report(QStringLiteral("cannot set LRECST to 0: ") + error->description);
         status = exitstatus::kFiles;
+    } else if (const auto error = handshake::syncEnd(programDir_)) {
+        report(QStringLiteral("cannot force the settings to disk: ") + error->description);
     }
     emit finished(status);
 }
