@@ -10,10 +10,12 @@
 #include "platform/base/ProgramServices.h"
 #include "platform/gui/Grid.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -266,6 +268,41 @@ TEST_F(LocalLibrary, OpensInItsModeCentredWithTheHeaderAndAnswersWithoutRecordin
     EXPECT_EQ(script.texts(), QStringList({"消したい録画を選択してください。",
                                            "再生する録画を選択してください。"}));
     EXPECT_TRUE(list->isVisible());
+}
+
+// Every column shows whole within the grid, the size column too, with a row for each recording
+// and the scroll bar that many rows bring.
+TEST_F(LocalLibrary, EveryColumnShowsWholeInTheGrid) {
+    const struct {
+        const char* name;
+        int recordings;
+    } cases[] = {{"one", 1}, {"more than the grid shows", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        for (int i = 0; i < c.recordings; ++i) {
+            const QString start = QStringLiteral("2025121310%1").arg(i % 60, 2, 10, QChar('0'));
+            lines.append(logLine("C001", recording("C001_" + start + "05", {533000}), start));
+        }
+        writeLog(lines);
+        QWidget* list = openList("L");
+        auto* grid = control<Grid>(list, "vsfgRec");
+        ASSERT_EQ(grid->rows(), c.recordings + 1);
+        EXPECT_EQ(grid->text(1, 5), "533kb");
+        QApplication::processEvents(); // the grid lays out its scroll bars
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        for (int col = 0; col < grid->cols(); ++col) {
+            EXPECT_LE(grid->columnViewportPosition(col) + grid->columnWidth(col),
+                      grid->viewport()->width())
+                << col;
+        }
+        EXPECT_LE(grid->geometry().right(), list->width());
+        click(list, "cmdClose");
+        shown("frmLive");
+        for (const QString& name : QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QDir(base.filePath(name)).removeRecursively();
+        }
+    }
 }
 
 TEST_F(LocalLibrary, DeletingTheOnlyRecordingLeavesAnEmptyLogAndTheHeader) {
