@@ -438,6 +438,47 @@ INSTANTIATE_TEST_SUITE_P(Folders, DeletingAFolderThatIsNoRecording,
                              return std::string(info.param.name);
                          });
 
+// A recording made before the recording folder was changed lies outside the current one: its
+// folder goes with its line when the recorder's index there names the line's camera and start.
+TEST_F(LocalLibrary, ARecordingOutsideTheRecordingFolderIsDeletedWhenItsIndexIsOfItsLine) {
+    const struct {
+        const char* name;
+        const char* index; // the index file's contents
+        bool deleted;
+    } cases[] = {
+        {"this recording", "[LREC]\r\nCAMERA=C001\r\nSTART=20251213100005\r\n", true},
+        {"another camera", "[LREC]\r\nCAMERA=C002\r\nSTART=20251213100005\r\n", false},
+        {"another start", "[LREC]\r\nCAMERA=C001\r\nSTART=20251213100105\r\n", false},
+        {"no start", "[LREC]\r\nCAMERA=C001\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir before; // the recording folder of before
+        const QString folder = before.filePath("C001_20251213100005");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const char* name : {"0000001.jpg", "0000002.jpg"}) {
+            QFile picture(QDir(folder).filePath(name));
+            ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+            picture.write("jpeg");
+        }
+        QFile index(QDir(folder).filePath("LRecIndex.ini"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write(c.index);
+        index.close();
+        writeLog({logLine("C001", folder)});
+        QWidget* list = openList("D");
+        chooseRow(control<Grid>(list, "vsfgRec"), 1);
+        dialogs::Script script;
+        script.answerNext(dialogs::Answer::Yes);
+        click(list, "cmdDel");
+        EXPECT_EQ(QDir(folder).exists(), !c.deleted);
+        EXPECT_EQ(script.boxes.size(), c.deleted ? 1 : 2) << script.texts().join('|').toStdString();
+        EXPECT_EQ(log(), QByteArray());
+        click(list, "cmdClose");
+        shown("frmLive");
+    }
+}
+
 TEST_F(LocalLibrary, ALinkOutOfTheRecordingFolderIsNoRecording) {
     QTemporaryDir elsewhere;
     QDir().mkpath(elsewhere.filePath("C001_x"));
