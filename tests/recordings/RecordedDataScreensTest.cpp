@@ -595,6 +595,33 @@ TEST_F(RecordedDataScreens, ARecordingWithoutFilesEndsAtOnce) {
     expectUsable(screen);
 }
 
+// Twelve files without their stills in the list: every file is still read and saved; nine
+// faults are shown one by one and the other three counted in one more box.
+TEST_F(RecordedDataScreens, AFileListWithManyFaultsIsStillReadWhole) {
+    QByteArray list = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><INETINF9><RECFILES>"
+                      "<CID>C</CID><CAMID>C001</CAMID><FRTIME>202611300930</FRTIME>"
+                      "<TOTIME>202611300942</TOTIME>";
+    QStringList names;
+    for (int minute = 30; minute < 42; ++minute) {
+        names.append(QStringLiteral("2026113009%1.avi").arg(minute));
+        list += "<FILE><AVINM>VQR1000000001/C001/timer-1/20261130/" + names.last().toUtf8() +
+                "</AVINM></FILE>";
+    }
+    list += "</RECFILES></INETINF9>";
+    demo->setFault(QUrl(service::documentUrl(gCid, gUserId, QStringLiteral("NO9"))).path(),
+                   {.body = list});
+    QWidget* screen = openAt("frmTrecDisp", 1, 1);
+    script.answerNext(dialogs::Answer::Yes);
+    click(screen, "cmdSave");
+    const QStringList texts = script.texts();
+    ASSERT_EQ(texts.size(), 12) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts[1].contains("JPGNM")) << texts[1].toStdString();
+    EXPECT_EQ(texts[10], "ほかに 3 件の誤りがあります。");
+    EXPECT_EQ(texts[11], kDone);
+    EXPECT_EQ(gRecordingFiles.size(), 12);
+    EXPECT_EQ(folderFiles(), names);
+}
+
 TEST_F(RecordedDataScreens, ARowThatPromisesFilesWithNoneToSaveIsAFailedSaveAndKeepsTheRecording) {
     // Every minute of the list without a video.
     const QByteArray allNone =
