@@ -66,6 +66,7 @@ TEST_P(LoadingTheList, ShowsEachListedLineWithItsSizeAndTheTotal) {
     dialogs::Script script;
     Grid grid;
     QLabel lblSize(QStringLiteral("(前)"));
+    const int gridWidth = grid.width();
     LoadLocalRecordings(grid, lblSize, [](const ErrorInfo& error) { ReportError(error); });
 
     EXPECT_EQ(grid.cols(), 6);
@@ -89,7 +90,9 @@ TEST_P(LoadingTheList, ShowsEachListedLineWithItsSizeAndTheTotal) {
     EXPECT_EQ(grid.colWidth(0), 200);
     // "2025/12/13 10:00", or the header "開始時間" alone.
     EXPECT_EQ(grid.colWidth(2), (c.rows.isEmpty() ? 8 : 16) * 120 + 100);
-    EXPECT_EQ(grid.width(), (width + 100) / 15);
+    // The grid keeps its own width, which holds the fitted columns.
+    EXPECT_EQ(grid.width(), gridWidth);
+    EXPECT_LE(width / 15, grid.width());
 }
 
 const QString kStart = QStringLiteral("202512131000");
