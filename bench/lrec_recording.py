@@ -6,7 +6,9 @@ for one minute at 1 and at 3 pictures a second (one after the other, each on its
 and reports the pictures written, the recorder's CPU time over the minute and its peak memory
 (from the kernel's account of the ended process). Then it starts recordings that it stops by
 writing LRECST "9" as the client does (under the program folder's lock, through a temporary
-file and a rename) and times how long the recorder takes to answer "0".
+file and a rename) and times how long the recorder takes to answer "0". With --disk-load, the
+stops are timed while background writers keep the disk busy with large writes, each forced to
+disk, into a file of bounded size in a temporary folder of the same disk; they stop at the end.
 """
 
 import argparse
@@ -84,6 +86,40 @@ def start_recorder(camera, minutes, rate, program, recordings):
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+# What one background writer does, in a process of its own: appends 64 MB at a time, each
+# forced to disk, to a file it empties again at the bound, until it is told to end. New blocks
+# each time: the file system's journal then has data of its own to write at every commit.
+DISK_WRITER = """
+import os, sys
+path, bound = sys.argv[1], int(sys.argv[2]) * 1024 * 1024
+block = os.urandom(64 * 1024 * 1024)
+while True:
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    written = 0
+    while written < bound:
+        written += os.write(fd, block)
+        os.fsync(fd)
+    os.close(fd)
+"""
+
+
+@contextlib.contextmanager
+def disk_load(writers, bound_mb):
+    """Background writers busy on the disk of the temporary folder while the block runs."""
+    with tempfile.TemporaryDirectory() as folder:
+        processes = [subprocess.Popen([sys.executable, "-c", DISK_WRITER,
+                                       os.path.join(folder, f"load{i}"), str(bound_mb)])
+                     for i in range(writers)]
+        try:
+            time.sleep(3)  # the writers have the disk busy before the first stop
+            yield
+        finally:
+            for process in processes:
+                process.send_signal(signal.SIGTERM)
+            for process in processes:
+                process.wait(timeout=60)
+
+
 def record_a_minute(camera, rate):
     """Pictures written, CPU share of one core, peak memory in MB, exit status."""
     with tempfile.TemporaryDirectory() as program, tempfile.TemporaryDirectory() as recordings:
@@ -125,22 +161,34 @@ def time_a_stop(camera):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--stops", type=int, default=5, help="stops timed")
+    parser.add_argument("--disk-load", type=int, default=0, metavar="N",
+                        help="time the stops while N background writers keep the disk busy")
+    parser.add_argument("--load-size", type=int, default=1024, metavar="MB",
+                        help="the size each background writer's file wraps at")
+    parser.add_argument("--stops-only", action="store_true",
+                        help="leave out the two one-minute recordings")
     options = parser.parse_args()
 
     with tempfile.TemporaryDirectory() as data:
         service, base = start_service(data, 0)
         try:
             watched = cameras(base)
-            for rate, camera in ((1, watched[0]), (3, watched[1])):
+            for rate, camera in () if options.stops_only else ((1, watched[0]), (3, watched[1])):
                 pictures, cpu, peak, status, wall = record_a_minute(camera, rate)
                 goal = rate * 60
                 print(f"{rate} a second for a minute: {pictures} pictures (goal {goal} ± 1), "
                       f"CPU {100 * cpu:.2f} % of one core over {wall:.1f} s"
                       f"{' (goal at most 2 %)' if rate == 3 else ''}, "
                       f"peak memory {peak:.1f} MB, exit status {status}")
-            stops = [time_a_stop(watched[2]) for _ in range(options.stops)]
-            print(f"LRECST 9 to 0 over {len(stops)} stops: median {statistics.median(stops):.3f} s, "
-                  f"max {max(stops):.3f} s (goal at most 1 s)")
+            load = (disk_load(options.disk_load, options.load_size) if options.disk_load
+                    else contextlib.nullcontext())
+            with load:
+                stops = [time_a_stop(watched[2]) for _ in range(options.stops)]
+            under = (f" under {options.disk_load} disk writer(s) of {options.load_size} MB"
+                     if options.disk_load else "")
+            print(f"LRECST 9 to 0 over {len(stops)} stops{under}: "
+                  f"median {statistics.median(stops):.3f} s, max {max(stops):.3f} s "
+                  f"(goal at most 1 s)")
         finally:
             service.send_signal(signal.SIGTERM)
             service.wait(timeout=30)

@@ -1,12 +1,14 @@
 #include "DeleteLocalRecording.h"
 
 #include "platform/base/LockedFile.h"
+#include "platform/base/Profile.h"
 #include "platform/base/TextCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 
 namespace {
 
@@ -49,12 +51,29 @@ bool IsRecordingFolder(const QString& folder, const QString& base) {
     return index.isFile() && !index.isSymLink();
 }
 
+bool IsRecordingFolderOf(const QString& folder, const QString& cameraId, const QString& start) {
+    static const QRegularExpression stamp(QStringLiteral("^[0-9]{12}$"));
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty() || cameraId.isEmpty() || !stamp.match(start).hasMatch()) {
+        return false;
+    }
+    const QString indexPath = QDir(canonicalFolder).filePath(kRecordingIndexName);
+    const QFileInfo index(indexPath);
+    if (!index.isFile() || index.isSymLink()) {
+        return false;
+    }
+    const QString section = QStringLiteral("LREC");
+    return profile::readString(indexPath, section, QStringLiteral("CAMERA"), {}) == cameraId &&
+           profile::readString(indexPath, section, QStringLiteral("START"), {}).left(12) == start;
+}
+
 FolderOutcome DeleteRecordingFolder(const QString& folder, const QString& base,
+                                    const QString& cameraId, const QString& start,
                                     const LocalFaultReporter& report) {
     if (folder.isEmpty() || !QFileInfo::exists(folder)) {
         return FolderOutcome::Deleted;
     }
-    if (!IsRecordingFolder(folder, base)) {
+    if (!IsRecordingFolder(folder, base) && !IsRecordingFolderOf(folder, cameraId, start)) {
         return FolderOutcome::LeftAlone;
     }
     QDir dir(QFileInfo(folder).canonicalFilePath());

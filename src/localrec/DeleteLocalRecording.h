@@ -11,17 +11,23 @@
 // What became of the recording's folder.
 enum class FolderOutcome {
     Deleted,  // its files and the folder are gone (or were already)
-    LeftAlone // not a recording of the recorder below the base folder: nothing was touched
+    LeftAlone // not a recording the recorder made: nothing was touched
 };
 
 // True when folder is one the recorder made (it holds the recorder's index file) and lies
 // below base, the local recording folder. Links are followed before the two are compared.
 bool IsRecordingFolder(const QString& folder, const QString& base);
+// True when folder, wherever it lies, holds the recorder's index file (not a link) of the
+// recording of camera cameraId that started at start (yyyymmddhhmm, as the log line has it):
+// the folder of that very recording, made before the local recording folder was changed.
+bool IsRecordingFolderOf(const QString& folder, const QString& cameraId, const QString& start);
 
 // Deletes every file directly inside the recording's folder, one by one, then the folder, when
-// it is a recording below base; each failure is reported and the next file is tried. A folder
-// that does not exist is Deleted already.
+// it is a recording below base, or the recording of cameraId that started at start wherever it
+// lies; each failure is reported and the next file is tried. A folder that does not exist is
+// Deleted already.
 FolderOutcome DeleteRecordingFolder(const QString& folder, const QString& base,
+                                    const QString& cameraId, const QString& start,
                                     const LocalFaultReporter& report);
 
 // The log without the line of the recording listed at row (from 1) as line: that row's line

@@ -25,7 +25,6 @@ int gSelectedLocalRow = 0;
 namespace {
 
 constexpr int kColumns = 6;
-constexpr int kGridMarginTwips = 100;
 const std::array<const char*, kColumns> kHeaders = {"",         "カメラ名", "開始時間",
                                                     "終了時間", "ﾌﾚｰﾑﾚｰﾄ",  "ｻｲｽﾞ"};
 
@@ -199,11 +198,11 @@ void LoadLocalRecordings(Grid& grid, QLabel& lblSize, const LocalFaultReporter& 
             lblSize.setText(QStringLiteral("合計：") + LocalSizeText(double(total)));
         }
     }
-    int width = 0;
+    // The columns fit their contents within the grid's own width, as in the other lists: a grid
+    // shrunk to the columns' sum would have no room for its frame and scroll bar, and would cut
+    // the last column.
     for (int col = 0; col < kColumns; ++col) {
         FitGridColumn(grid, col);
-        width += grid.colWidth(col);
     }
-    grid.resize((width + kGridMarginTwips) / Grid::kTwipsPerPixel, grid.height());
     grid.setGridRow(0);
 }

@@ -55,6 +55,6 @@ QString LocalSizeText(double kilobytes);
 qint64 AddToTotal(qint64 total, double kilobytes);
 
 // Builds the list from the log: the grid's header and one row per recording, gLocalRecordings,
-// the total in lblSize, fitted columns and the grid's width; nothing is selected. Without a log
+// the total in lblSize and fitted columns; nothing is selected. Without a log
 // the grid keeps its header alone and lblSize stays as it was.
 void LoadLocalRecordings(Grid& grid, QLabel& lblSize, const LocalFaultReporter& report);

@@ -7,6 +7,8 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "frmLrecTimer.h"
+#include "platform/base/LockedFile.h"
+#include "platform/base/Profile.h"
 
 #include <QDateTime>
 
@@ -16,6 +18,27 @@ const QString kStateKey = QStringLiteral("LRECST");
 
 bool confirmed(const QString& question, dialogs::Icon icon) {
     return ShowMessage(question, icon, dialogs::Buttons::YesNo) == dialogs::Answer::Yes;
+}
+
+// Asks the recorder to stop: LRECST "9", written only while it is still "1", in one change under
+// the settings lock. A recorder that has just written its "0" has ended, and a "9" over that "0"
+// would leave the end unseen. False when nothing was written (the recorder has ended, or the
+// file could not be changed, which has been reported).
+bool askRecorderToStop() {
+    bool asked = false;
+    const auto error =
+        lockedfile::update(iniPath(), [&](const QByteArray& current) -> std::optional<QByteArray> {
+            if (profile::stringIn(current, kIniSection, kStateKey, {}).trimmed() != u"1") {
+                return std::nullopt;
+            }
+            asked = true;
+            return profile::withString(current, kIniSection, kStateKey, QStringLiteral("9"));
+        });
+    if (error) {
+        ReportIniError(*error);
+        return false;
+    }
+    return asked;
 }
 
 } // namespace
@@ -43,6 +66,8 @@ void StartLocalRecording(QWidget* singleView, const LocalRecCamera& camera, int 
     gLocalRecCameraName = camera.name;
     gLocalRecMessage = gLocalRecCameraName + QStringLiteral("\r\nローカル録画中");
     ApplyLocalRecState(singleView);
+    // The exit status of an earlier recorder is not this one's.
+    WriteIni(QStringLiteral("LRECEND"), kIniSection, QString(), iniPath());
     WriteIni(kStateKey, kIniSection, QStringLiteral("1"), iniPath());
     const QDateTime started = QDateTime::currentDateTime();
     ErrorInfo error;
@@ -73,10 +98,17 @@ void StopLocalRecording(QWidget* singleView) {
     if (gLocalRecState != 1) {
         return;
     }
+    if (!askRecorderToStop()) {
+        // The recorder ended as the question was answered: its end is taken now, as the watch
+        // would take it.
+        if (frmLrecTimer* window = frmLrecTimer::current()) {
+            window->TimerLrec_Timer();
+        }
+        return;
+    }
     gLocalRecState = 2;
     gLocalRecMessage = gLocalRecCameraName + QStringLiteral("\r\nローカル録画停止中");
     ApplyLocalRecState(singleView);
-    WriteIni(kStateKey, kIniSection, QStringLiteral("9"), iniPath());
     if (frmLrecTimer* window = frmLrecTimer::current()) {
         window->lblMsg->setText(QStringLiteral("録画停止中"));
     }

@@ -2,6 +2,8 @@
 
 #include "core/Messages.h"
 #include "core/Settings.h"
+#include "lrec/ExitStatus.h"
+#include "platform/base/TextCodec.h"
 #include "schedules/ScheduleCodes.h"
 
 #include <QDir>
@@ -65,6 +67,12 @@ bool ValidateLocalRecording(const QString& minutesText) {
                         dialogs::Icon::None, kProgramTitle);
         return false;
     }
+    // A folder kept in the settings from before its name was checked: the recorder would refuse
+    // its argument and end without a word.
+    if (const std::optional<QString> problem = RecordingFolderProblem(gLRecDir)) {
+        return refuse(*problem + QStringLiteral("\r\n") + gLRecDir +
+                      QStringLiteral("\r\nフォルダを選び直してください。"));
+    }
     // The recorder would end at once without a recording, which looks like a finished one: a
     // folder kept in the settings from an earlier disk or user is named before anything starts.
     if (!QFileInfo(gLRecDir).isDir()) {
@@ -100,10 +108,41 @@ std::optional<qint64> FreeKbOf(const QString& folder) {
     return storage.bytesAvailable() / 1000;
 }
 
+std::optional<QString> RecordingFolderProblem(const QString& folder) {
+    if (folder.contains(u',')) {
+        return QStringLiteral("「,」を含むフォルダは保存先に指定できません。");
+    }
+    if (textcodec::fromShiftJis(textcodec::toShiftJis(folder)) != folder) {
+        return QStringLiteral("Shift_JISで書けない文字を含むフォルダは保存先に指定できません。");
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> RecorderEndReason(const QString& exitStatus) {
+    bool number = false;
+    const int status = exitStatus.trimmed().toInt(&number);
+    if (!number) {
+        return std::nullopt;
+    }
+    switch (status) {
+    case exitstatus::kUsage:
+        return QStringLiteral("録画プログラムが録画の指定を受け付けませんでした。");
+    case exitstatus::kAccount:
+        return QStringLiteral("カメラが録画のアカウントを受け付けませんでした。");
+    case exitstatus::kDisk:
+        return QStringLiteral("録画ファイルを書き込めません（ディスクの空き容量不足など）。");
+    case exitstatus::kFolder:
+        return QStringLiteral("録画フォルダに書き込めません。");
+    case exitstatus::kFiles:
+        return QStringLiteral("録画の記録（LRec.log）を書き込めません。");
+    default:
+        return std::nullopt;
+    }
+}
+
 std::optional<QString> ChosenRecordingFolder(const QString& picked) {
-    if (picked.contains(u',')) {
-        ShowMessage(QStringLiteral("「,」を含むフォルダは保存先に指定できません。\r\n"
-                                   "別のフォルダを選択してください。"),
+    if (const std::optional<QString> problem = RecordingFolderProblem(picked)) {
+        ShowMessage(*problem + QStringLiteral("\r\n別のフォルダを選択してください。"),
                     dialogs::Icon::Critical);
         return std::nullopt;
     }

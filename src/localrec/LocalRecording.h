@@ -27,9 +27,17 @@ std::optional<QString> FreeSpaceWarning(qint64 freeKb, qint64 estimatedKb);
 // The free space of the disk that holds the folder in kB, or nothing when it cannot be told.
 std::optional<qint64> FreeKbOf(const QString& folder);
 
+// Why the recorder cannot take the folder: a "," (its argument and its log are separated by
+// commas) or a character Shift_JIS cannot write (its log is Shift_JIS); nothing when it can.
+std::optional<QString> RecordingFolderProblem(const QString& folder);
+
+// What a recorder's exit status left beside LRECST "0" (LRECEND) says of an early end; nothing
+// for a normal end (time up or stopped) or a status this client does not know.
+std::optional<QString> RecorderEndReason(const QString& exitStatus);
+
 // The recording folder as gLRecDir keeps it: the chosen path with the platform's separator at
-// its end; nothing for a path with "," (the recorder's argument and its log are separated by
-// commas), after the refusal's box.
+// its end; nothing for a folder the recorder cannot take (RecordingFolderProblem), after the
+// refusal's box.
 std::optional<QString> ChosenRecordingFolder(const QString& picked);
 
 // The recorder's one argument: folder, camera ID, minutes, pictures a second, stream address.

@@ -90,7 +90,8 @@ void frmLRECdata::cmdDel_Click() {
     const QScopedValueRollback guard(gScreenSwitching, true);
     const LocalRecording recording = gLocalRecordings[row];
     const auto report = [this](const ErrorInfo& error) { ReportFormError(this, error); };
-    const FolderOutcome folder = DeleteRecordingFolder(recording.Folder, gLRecDir, report);
+    const FolderOutcome folder = DeleteRecordingFolder(recording.Folder, gLRecDir,
+                                                       recording.CameraId, recording.Start, report);
     if (const auto error = RemoveLocalLogLine(row, recording.Line)) {
         report(*error);
     }

@@ -1,6 +1,7 @@
 #include "frmLrecTimer.h"
 
 #include "LocalRecControls.h"
+#include "LocalRecording.h"
 #include "RecorderProcess.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
@@ -72,9 +73,11 @@ void frmLrecTimer::TimerLrec_Timer() {
     QString state;
     ReadIni(QStringLiteral("LRECST"), kIniSection, iniPath(), state);
     if (state.trimmed() == QStringLiteral("0")) {
-        end(false);
+        QString exitStatus;
+        ReadIni(QStringLiteral("LRECEND"), kIniSection, iniPath(), exitStatus);
+        end(RecorderEndReason(exitStatus));
     } else if (!runs) {
-        end(true);
+        end(QString());
     }
 }
 
@@ -86,11 +89,12 @@ void frmLrecTimer::finish() {
     waits::retire(this);
 }
 
-void frmLrecTimer::end(bool recorderDied) {
+void frmLrecTimer::end(const std::optional<QString>& failure) {
     finish();
     ReleaseLiveScreens();
-    if (recorderDied) {
-        ShowMessage(QStringLiteral("クライアント録画が異常終了しました。"),
+    if (failure) {
+        ShowMessage(QStringLiteral("クライアント録画が異常終了しました。") +
+                        (failure->isEmpty() ? QString() : QStringLiteral("\r\n") + *failure),
                     dialogs::Icon::Information);
     }
 }

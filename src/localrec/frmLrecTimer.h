@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 // The window that watches a running local recording beside the single view: it shows the
 // recording's state, the time since its start and the pictures taken so far (from the
@@ -52,8 +53,9 @@ private:
     QString findRecordingFolder() const;
     // Stops the watch and closes the window for good.
     void finish();
-    // The end of the recording: finish, release the screens, and say so when the recorder died.
-    void end(bool recorderDied);
+    // The end of the recording: finish, release the screens, and say so when it failed: the
+    // reason the recorder left, or none known (an empty text) when it died without a word.
+    void end(const std::optional<QString>& failure);
 
     Recording m_recording;
     QString m_folder; // the recording's own folder, once found

@@ -13,8 +13,11 @@
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 
+#include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -211,14 +214,20 @@ void RecAviPlayerf::WMP_StatusChange(int player, MediaPlayer::Status status) {
     if (status == MediaPlayer::Status::Playing && !m_nextUrl.isEmpty()) {
         WMP[1 - player]->load(std::exchange(m_nextUrl, QString()));
     }
-    if (status == MediaPlayer::Status::Ended) {
+    if (status == MediaPlayer::Status::Ended || status == MediaPlayer::Status::Failed) {
         // Not inside the media player's own signal: the next minute may fetch thumbnails, a
-        // nested wait, while this player is given its next file.
+        // nested wait, while this player is given its next file. A minute that cannot be played
+        // shows its status and gives way to the next one.
+        const bool failed = status == MediaPlayer::Status::Failed;
         QMetaObject::invokeMethod(
             this,
-            [this, player] {
+            [this, player, failed] {
                 if (m_playback && player == m_playback->state().mActivePlayer) {
-                    m_playback->clipEnded();
+                    if (failed) {
+                        m_playback->clipFailed();
+                    } else {
+                        m_playback->clipEnded();
+                    }
                 }
             },
             Qt::QueuedConnection);
@@ -244,7 +253,51 @@ void RecAviPlayerf::setVideoFullScreen(bool fullScreen) {
     fraVideo->setFocus();
 }
 
+void RecAviPlayerf::showVideoMenu(const QPoint& globalPos) {
+    // Built afresh each time, so that it shows what the screen's own controls allow right now.
+    if (m_videoMenu) {
+        m_videoMenu->deleteLater();
+    }
+    m_videoMenu = new QMenu(fraVideo);
+    m_videoMenu->setObjectName(QStringLiteral("mnuVideo"));
+    connect(m_videoMenu->addAction(QStringLiteral("再生/一時停止")), &QAction::triggered, this,
+            [this] {
+                if (!m_playback) {
+                    return;
+                }
+                MediaPlayer* active = WMP[m_playback->state().mActivePlayer];
+                if (active->status() == MediaPlayer::Status::Playing) {
+                    active->pause();
+                } else {
+                    active->play();
+                }
+            });
+    for (QPushButton* step : {cmdBack, cmdST}) {
+        QAction* action = m_videoMenu->addAction(step->text());
+        action->setEnabled(step->isEnabled());
+        connect(action, &QAction::triggered, step, &QPushButton::click);
+    }
+    m_videoMenu->addSeparator();
+    auto* speeds = new QActionGroup(m_videoMenu);
+    for (int i = 0; i < cmbSpeed->count(); ++i) {
+        QAction* action = m_videoMenu->addAction(cmbSpeed->itemText(i));
+        action->setCheckable(true);
+        action->setChecked(i == cmbSpeed->currentIndex());
+        speeds->addAction(action);
+        connect(action, &QAction::triggered, cmbSpeed, [this, i] { cmbSpeed->setCurrentIndex(i); });
+    }
+    m_videoMenu->addSeparator();
+    connect(m_videoMenu->addAction(QStringLiteral("フルスクリーン解除")), &QAction::triggered, this,
+            [this] { setVideoFullScreen(false); });
+    m_videoMenu->popup(globalPos);
+}
+
 bool RecAviPlayerf::eventFilter(QObject* watched, QEvent* event) {
+    // In full screen the video has the commands of the screen it hides in a menu of its own.
+    if (event->type() == QEvent::ContextMenu && fraVideo->isWindow()) {
+        showVideoMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         setVideoFullScreen(!fraVideo->isWindow());
         return true;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 #include <memory>
@@ -67,6 +68,9 @@ private:
     void Form_Load();
     void WMP_StatusChange(int player, MediaPlayer::Status status);
     void setVideoFullScreen(bool fullScreen);
+    // The menu of the video in full screen: play or pause, the steps, the speeds and the way
+    // back.
+    void showVideoMenu(const QPoint& globalPos);
     // Shows a still of block b in thumbnail t: the first minute whose still arrives.
     void LoadThumbnail(int t, int b);
 
@@ -77,6 +81,7 @@ private:
     void playMinute(const MinutePlay& play) override;
     void closePlayer(int player) override;
 
+    QMenu* m_videoMenu = nullptr;                  // the full screen's menu shown last
     std::unique_ptr<RecordingPlayback> m_playback; // once the recording's files are read
     QString m_nextUrl;        // the minute to load into the hidden player once the shown one plays
     int m_thumbnailRound = 0; // counts the clearings, so a thumbnail load knows it was overtaken

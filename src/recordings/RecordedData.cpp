@@ -41,8 +41,9 @@ qint32 ProgressPercent(qint64 count, qint64 total) {
 }
 
 QString SavedFileName(const QString& aviName) {
-    static const QRegularExpression plain(QStringLiteral("^[0-9]{12}\\.avi$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    // The minute's twelve digits and a four-character extension: a dot and three ASCII letters
+    // or digits.
+    static const QRegularExpression plain(QStringLiteral("^[0-9]{12}\\.[A-Za-z0-9]{3}$"));
     const QString name = aviName.right(16);
     return plain.match(name).hasMatch() ? name : QString();
 }

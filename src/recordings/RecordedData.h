@@ -26,7 +26,8 @@ QString RowStartTime(int mode, const QString& shown);
 qint32 ProgressPercent(qint64 count, qint64 total);
 
 // The name a recording's file is saved under: the last 16 characters of its path when they are
-// a plain file name "yyyymmddhhmm.avi"; empty for anything else, which is not saved.
+// a plain file name "yyyymmddhhmm.xxx" (the extension ASCII letters or digits: "avi", "mp4",
+// ...); empty for anything else, which is not saved.
 QString SavedFileName(const QString& aviName);
 
 // "現在" + name + "保存中！" + percent + "%"

@@ -237,10 +237,10 @@ bool RecordedDataScreen::SaveRecordedData(int row) {
         ShowMessage(vsfgRec->text(row, 1) + kSaveFailed, dialogs::Icon::Information);
         return false;
     }
-    return saveFiles(row);
+    return saveFiles(row, kilobytes);
 }
 
-bool RecordedDataScreen::saveFiles(int row) {
+bool RecordedDataScreen::saveFiles(int row, qint64 kilobytes) {
     const QDir folder(txtFolder->text().trimmed());
     QList<SaveStep> steps;
     QList<RecordingDownloader::Job> jobs;
@@ -257,6 +257,14 @@ bool RecordedDataScreen::saveFiles(int row) {
         jobs.append({service::recordingFileUrl(file.AviName), folder.filePath(name)});
     }
     const qint64 total = steps.size();
+    // A row that shows a size or a file count promised files: a list without one video file is
+    // then a save that failed, and a save-and-delete must keep the server's copy.
+    if (total == 0 && (kilobytes > 0 || gListCnt[row] > 0)) {
+        setSaving(false);
+        ShowMessage(QStringLiteral("保存できる録画ファイルがありませんでした。"),
+                    dialogs::Icon::Critical);
+        return false;
+    }
     // Without a file count from the list, the progress counts the files of the recording.
     const qint64 progressTotal = gListCnt[row] > 0 ? gListCnt[row] : total;
 

@@ -72,8 +72,9 @@ private:
     bool DeleteRecordedData(int row);
     // Saves every file of the row's recording into the folder; true only when each was saved.
     bool SaveRecordedData(int row);
-    // The file transfers of a save, once the file list is read.
-    bool saveFiles(int row);
+    // The file transfers of a save, once the file list is read; kilobytes is the size the row
+    // shows.
+    bool saveFiles(int row, qint64 kilobytes);
     // While a save runs only its stop command is available.
     void setSaving(bool saving);
 

@@ -54,7 +54,9 @@ bool LoadRecordingFiles(const QString& kind) {
     if (!servicedoc::fetch(kind, bytes)) {
         return false;
     }
+    // Every row is read, a faulty field left empty; the faults show in a bounded number of boxes.
     servicedoc::ShownFaults faults;
     const bool read = ReadRecordingFileDocument(bytes, gRecordingFiles, faults.reporter());
-    return faults.finish() && read;
+    faults.finishList();
+    return read;
 }

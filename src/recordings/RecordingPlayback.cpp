@@ -162,10 +162,22 @@ void RecordingPlayback::PlayMinute(int block, int minute) {
         if (++minute < kMinutesPerBlock) {
             continue;
         }
+        // The rest of the block has no video: on to the next block of the hour, whether its
+        // thumbnail shows a still or not (an outage has neither video nor stills), and past the
+        // hour's last thumbnail to the next entry.
         ++s_.mCurrentThumb;
+        minute = 0;
+        block = s_.mBaseBlock + s_.mCurrentThumb;
+        if (s_.mCurrentThumb < kThumbnails && block < s_.mBlockCount) {
+            continue;
+        }
+        // Whatever plays next is no longer the step that came here: it starts where it starts.
+        s_.mBackPressed = false;
+        s_.mForwardPressed = false;
         if (s_.mCurrentThumb < kThumbnails) {
-            clickThumbnail(s_.mCurrentThumb);
-        } else if (s_.selectedEntry == last) {
+            return; // after the last block: nothing more to play
+        }
+        if (s_.selectedEntry == last) {
             closePlayer();
         } else {
             s_.mCurrentThumb = 0;
@@ -241,11 +253,22 @@ void RecordingPlayback::stepBack() {
 void RecordingPlayback::stepForward() {
     s_.mForwardPressed = true;
     moveOn(true);
+    // The step is over, also where it found nothing to play: a later selection starts at its own
+    // first minute.
+    s_.mForwardPressed = false;
 }
 
 void RecordingPlayback::clipEnded() {
     if (!s_.mSwitching) {
         moveOn(false);
+    }
+}
+
+void RecordingPlayback::clipFailed() {
+    // On to the next minute as a step forward goes, which ends playback after the last one
+    // rather than starting over: a recording none of whose minutes plays is not tried forever.
+    if (!s_.mSwitching) {
+        moveOn(true);
     }
 }
 

@@ -97,6 +97,9 @@ public:
     void stepForward();
     // The active player's clip has played to its end: on to the next minute.
     void clipEnded();
+    // The active player's clip could not be played: on to the next minute, ending after the
+    // last one.
+    void clipFailed();
 
     // True when thumbnail t shows a block with a still picture, so that a click on it counts.
     bool thumbnailShown(int t) const;

@@ -44,9 +44,11 @@ bool LoadStorageList() {
     if (!servicedoc::fetch(QStringLiteral("NO19"), bytes)) {
         return false;
     }
+    // Every row is read, a faulty figure left at 0; the faults show in a bounded number of boxes.
     servicedoc::ShownFaults faults;
     const bool read = ReadStorageDocument(bytes, gStorageEntries, faults.reporter());
-    return faults.finish() && read;
+    faults.finishList();
+    return read;
 }
 
 QString StorageText(qint32 kilobytes) {

@@ -10,10 +10,12 @@
 #include "platform/base/ProgramServices.h"
 #include "platform/gui/Grid.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -64,6 +66,7 @@ TEST_P(LoadingTheList, ShowsEachListedLineWithItsSizeAndTheTotal) {
     dialogs::Script script;
     Grid grid;
     QLabel lblSize(QStringLiteral("(前)"));
+    const int gridWidth = grid.width();
     LoadLocalRecordings(grid, lblSize, [](const ErrorInfo& error) { ReportError(error); });
 
     EXPECT_EQ(grid.cols(), 6);
@@ -87,7 +90,9 @@ TEST_P(LoadingTheList, ShowsEachListedLineWithItsSizeAndTheTotal) {
     EXPECT_EQ(grid.colWidth(0), 200);
     // "2025/12/13 10:00", or the header "開始時間" alone.
     EXPECT_EQ(grid.colWidth(2), (c.rows.isEmpty() ? 8 : 16) * 120 + 100);
-    EXPECT_EQ(grid.width(), (width + 100) / 15);
+    // The grid keeps its own width, which holds the fitted columns.
+    EXPECT_EQ(grid.width(), gridWidth);
+    EXPECT_LE(width / 15, grid.width());
 }
 
 const QString kStart = QStringLiteral("202512131000");
@@ -268,6 +273,41 @@ TEST_F(LocalLibrary, OpensInItsModeCentredWithTheHeaderAndAnswersWithoutRecordin
     EXPECT_TRUE(list->isVisible());
 }
 
+// Every column shows whole within the grid, the size column too, with a row for each recording
+// and the scroll bar that many rows bring.
+TEST_F(LocalLibrary, EveryColumnShowsWholeInTheGrid) {
+    const struct {
+        const char* name;
+        int recordings;
+    } cases[] = {{"one", 1}, {"more than the grid shows", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines;
+        for (int i = 0; i < c.recordings; ++i) {
+            const QString start = QStringLiteral("2025121310%1").arg(i % 60, 2, 10, QChar('0'));
+            lines.append(logLine("C001", recording("C001_" + start + "05", {533000}), start));
+        }
+        writeLog(lines);
+        QWidget* list = openList("L");
+        auto* grid = control<Grid>(list, "vsfgRec");
+        ASSERT_EQ(grid->rows(), c.recordings + 1);
+        EXPECT_EQ(grid->text(1, 5), "533kb");
+        QApplication::processEvents(); // the grid lays out its scroll bars
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+        for (int col = 0; col < grid->cols(); ++col) {
+            EXPECT_LE(grid->columnViewportPosition(col) + grid->columnWidth(col),
+                      grid->viewport()->width())
+                << col;
+        }
+        EXPECT_LE(grid->geometry().right(), list->width());
+        click(list, "cmdClose");
+        shown("frmLive");
+        for (const QString& name : QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QDir(base.filePath(name)).removeRecursively();
+        }
+    }
+}
+
 TEST_F(LocalLibrary, DeletingTheOnlyRecordingLeavesAnEmptyLogAndTheHeader) {
     const QString folder = recording("C001_20251213100005", {1000, 2000});
     writeLog({logLine("C001", folder)});
@@ -400,6 +440,47 @@ INSTANTIATE_TEST_SUITE_P(Folders, DeletingAFolderThatIsNoRecording,
                          [](const testing::TestParamInfo<ForeignFolderCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A recording made before the recording folder was changed lies outside the current one: its
+// folder goes with its line when the recorder's index there names the line's camera and start.
+TEST_F(LocalLibrary, ARecordingOutsideTheRecordingFolderIsDeletedWhenItsIndexIsOfItsLine) {
+    const struct {
+        const char* name;
+        const char* index; // the index file's contents
+        bool deleted;
+    } cases[] = {
+        {"this recording", "[LREC]\r\nCAMERA=C001\r\nSTART=20251213100005\r\n", true},
+        {"another camera", "[LREC]\r\nCAMERA=C002\r\nSTART=20251213100005\r\n", false},
+        {"another start", "[LREC]\r\nCAMERA=C001\r\nSTART=20251213100105\r\n", false},
+        {"no start", "[LREC]\r\nCAMERA=C001\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir before; // the recording folder of before
+        const QString folder = before.filePath("C001_20251213100005");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const char* name : {"0000001.jpg", "0000002.jpg"}) {
+            QFile picture(QDir(folder).filePath(name));
+            ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+            picture.write("jpeg");
+        }
+        QFile index(QDir(folder).filePath("LRecIndex.ini"));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write(c.index);
+        index.close();
+        writeLog({logLine("C001", folder)});
+        QWidget* list = openList("D");
+        chooseRow(control<Grid>(list, "vsfgRec"), 1);
+        dialogs::Script script;
+        script.answerNext(dialogs::Answer::Yes);
+        click(list, "cmdDel");
+        EXPECT_EQ(QDir(folder).exists(), !c.deleted);
+        EXPECT_EQ(script.boxes.size(), c.deleted ? 1 : 2) << script.texts().join('|').toStdString();
+        EXPECT_EQ(log(), QByteArray());
+        click(list, "cmdClose");
+        shown("frmLive");
+    }
+}
 
 TEST_F(LocalLibrary, ALinkOutOfTheRecordingFolderIsNoRecording) {
     QTemporaryDir elsewhere;

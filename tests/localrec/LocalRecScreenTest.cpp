@@ -203,6 +203,35 @@ TEST_F(LocalRecScreenTest, ARecorderThatDiesReleasesTheScreenWithAMessage) {
     EXPECT_EQ(script.boxes[1].icon, dialogs::Icon::Information);
 }
 
+// The folder goes (a drive taken away) while the start's question is open: the recorder cannot
+// make its recording's folder, and the release says so.
+TEST_F(LocalRecScreenTest, ARecorderThatCannotWriteItsFolderSaysWhy) {
+    auto live = open();
+    QTemporaryDir gone;
+    gLRecDir = gone.path() + QDir::separator();
+    script.whileShown = [&](const dialogs::Box& box) {
+        if (box.text.startsWith(QStringLiteral("この録画には約"))) {
+            ASSERT_TRUE(gone.remove());
+        }
+    };
+    start(live.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released(live.get()); }, kDeadlineMs));
+    ASSERT_EQ(script.boxes.size(), 2) << script.texts().join('|').toStdString();
+    EXPECT_EQ(script.boxes[1].text,
+              "クライアント録画が異常終了しました。\r\n録画フォルダに書き込めません。");
+    EXPECT_EQ(handshake(), "0");
+
+    // A recording that ends as it should says nothing, whatever an earlier one left.
+    gLRecDir = recordings.path() + QDir::separator();
+    script.boxes.clear();
+    script.whileShown = nullptr;
+    start(live.get());
+    ASSERT_TRUE(QTest::qWaitFor(picturesTaken, kDeadlineMs));
+    stop(live.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released(live.get()); }, 5000));
+    EXPECT_EQ(script.boxes.size(), 2) << script.texts().join('|').toStdString();
+}
+
 TEST_F(LocalRecScreenTest, StartsAndStopsThatCannotGoOnLockNothing) {
     auto live = open();
     // A stop with no recording running (its button is locked: only the program reaches it).
@@ -264,6 +293,28 @@ TEST_F(LocalRecScreenTest, AStopAnsweredAfterTheRecordingEndedLocksNothing) {
     stop(live.get());
     EXPECT_TRUE(QTest::qWaitFor([&] { return released(live.get()); }, kDeadlineMs));
     EXPECT_NE(handshake(), "9");
+}
+
+// The recorder writes its "0" while the stop's question is open, before the client has seen it:
+// the Yes that follows leaves the "0" as it is, and the end is a normal one.
+TEST_F(LocalRecScreenTest, AStopAnsweredJustAfterTheRecordersZeroLeavesItsZero) {
+    auto live = open();
+    start(live.get());
+    ASSERT_TRUE(QTest::qWaitFor(picturesTaken, kDeadlineMs));
+    script.whileShown = [&](const dialogs::Box& box) {
+        if (box.text == QStringLiteral("現在のクライアント録画を停止してもよろしいですか？")) {
+            // The recorder's last acts, without the event loop running in between.
+            const qint64 pid = frmLrecTimer::current()->recorderPid();
+            ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+            WriteIni("LRECST", kIniSection, "0", iniPath());
+        }
+    };
+    stop(live.get());
+    EXPECT_EQ(handshake(), "0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return released(live.get()); }, kDeadlineMs));
+    EXPECT_EQ(handshake(), "0");
+    // The start's and the stop's questions, and no word of a failed end.
+    EXPECT_EQ(script.boxes.size(), 2) << script.texts().join('|').toStdString();
 }
 
 TEST_F(LocalRecScreenTest, TheFolderChoiceKeepsAFolderWithoutComma) {

@@ -36,6 +36,15 @@ TEST(LocalRecordingTest, TheMinutesAndTheFolderAreCheckedInOrder) {
         {"5", "/no/such/folder/",
          "保存先のフォルダが見つかりません。\r\n/no/such/folder/\r\nフォルダを選び直してください。",
          0},
+        // Folders kept in the settings that the recorder cannot take, named before any start.
+        {"5", "/no/a,b/",
+         "「,」を含むフォルダは保存先に指定できません。\r\n/no/a,b/"
+         "\r\nフォルダを選び直してください。",
+         0},
+        {"5", "/no/한글/",
+         "Shift_JISで書けない文字を含むフォルダは保存先に指定できません。\r\n/no/한글/\r\n"
+         "フォルダを選び直してください。",
+         0},
     };
     const QTemporaryDir recordings; // "REC": a folder that exists
     for (const auto& c : cases) {
@@ -86,6 +95,35 @@ TEST(LocalRecordingTest, AChosenFolderEndsInTheSeparatorAndOneWithACommaIsRefuse
     ASSERT_EQ(script.boxes.size(), 1);
     EXPECT_EQ(script.boxes[0].icon, dialogs::Icon::Critical);
     EXPECT_TRUE(script.boxes[0].text.contains("「,」")) << script.texts()[0].toStdString();
+    // Shift_JIS writes kanji, kana and "①", not hangul.
+    EXPECT_EQ(ChosenRecordingFolder("/録画①ｶﾅ"), "/録画①ｶﾅ/");
+    EXPECT_FALSE(ChosenRecordingFolder("/home/a/한글"));
+    ASSERT_EQ(script.boxes.size(), 2);
+    EXPECT_EQ(script.boxes[1].text,
+              "Shift_JISで書けない文字を含むフォルダは保存先に指定できません。\r\n"
+              "別のフォルダを選択してください。");
+}
+
+TEST(LocalRecordingTest, TheRecordersExitStatusNamesWhyARecordingEndedEarly) {
+    const struct {
+        const char* status;
+        const char* reason; // empty: a normal end, no reason
+    } cases[] = {
+        {"0", ""},
+        {"1", ""},
+        {"", ""},
+        {"x", ""},
+        {"99", ""},
+        {"2", "録画プログラムが録画の指定を受け付けませんでした。"},
+        {"3", "カメラが録画のアカウントを受け付けませんでした。"},
+        {"4", "録画ファイルを書き込めません（ディスクの空き容量不足など）。"},
+        {" 5 ", "録画フォルダに書き込めません。"},
+        {"6", "録画の記録（LRec.log）を書き込めません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(RecorderEndReason(c.status).value_or(QString()), QString::fromUtf8(c.reason));
+    }
 }
 
 TEST(LocalRecordingTest, TheRecordersArgumentCarriesNoAccount) {

@@ -91,6 +91,8 @@ protected:
     int picturesSoFar() const { return index("PICTURES").toInt(); }
 
     QString state() const { return profile::readString(iniPath(), kIniSection, "LRECST", {}); }
+    // The exit status the recorder left beside LRECST "0".
+    QString endStatus() const { return profile::readString(iniPath(), kIniSection, "LRECEND", {}); }
 
     void requestStop() const { WriteIni("LRECST", kIniSection, "9", iniPath()); }
 
@@ -180,10 +182,11 @@ TEST_F(RecorderTest, RecordsAMinuteAtThreePicturesASecond) {
     EXPECT_EQ(fields[5].toInt(), pictures);
     EXPECT_NEAR(fields[2].toInt(), 60, 1);
     EXPECT_EQ(state(), "0");
-    // The rest of the settings file is as it was.
-    EXPECT_EQ(program.read("Inet.ini"),
-              textcodec::toShiftJis(
-                  QString(kSettings).replace("\n", "\r\n").replace("LRECST=1", "LRECST=0")));
+    // The rest of the settings file is as it was, with the exit status added.
+    EXPECT_EQ(
+        program.read("Inet.ini"),
+        textcodec::toShiftJis(
+            QString(kSettings).replace("\n", "\r\n").replace("LRECST=1", "LRECST=0\r\nLRECEND=0")));
 
     // The camera saw its account on the stream address as the client gives it; the output
     // never shows the password.
@@ -210,6 +213,7 @@ TEST_F(RecorderTest, StopsWhenTheStateBecomesNine) {
     EXPECT_EQ(index("PICTURES", folder).toInt(), pictures);
     EXPECT_EQ(logFields(folder, "stopped")[5].toInt(), pictures);
     EXPECT_EQ(state(), "0");
+    EXPECT_EQ(endStatus(), "1");
     EXPECT_EQ(demo->requests().value(0).grant, "camera");
     EXPECT_FALSE(output.contains(cam.password.toUtf8())) << output.constData();
 }
@@ -282,6 +286,7 @@ TEST_F(RecorderTest, AWrongAccountEndsTheRecording) {
     EXPECT_EQ(index("ENDING", folder), "account");
     EXPECT_EQ(logFields(folder, "account")[5], "0");
     EXPECT_EQ(state(), "0");
+    EXPECT_EQ(endStatus(), "3");
     EXPECT_EQ(demo->requests().value(0).grant, "refused");
     EXPECT_FALSE(output.contains("wrong-password")) << output.constData();
 }
@@ -311,6 +316,7 @@ TEST_F(RecorderTest, AMissingFolderEndsWithTheStateReleased) {
     EXPECT_EQ(waitForEnd(20000), 5) << output.constData();
     EXPECT_FALSE(QFile::exists(recordings.filePath("gone")));
     EXPECT_EQ(state(), "0");
+    EXPECT_EQ(endStatus(), "5");
     EXPECT_FALSE(QFile::exists(program.filePath("LRec.log")));
 }
 
@@ -353,6 +359,7 @@ TEST_F(RecorderTest, AFullDiskStopsCleanly) {
     EXPECT_EQ(fields[5].toInt(), pictures);
     EXPECT_EQ(fields[6], "disk");
     EXPECT_EQ(state(), "0");
+    EXPECT_EQ(endStatus(), "4");
 }
 
 } // namespace

@@ -46,6 +46,30 @@ TEST_F(LockedFileTest, AChangeSeesTheCurrentContentsAndReplacesThem) {
 
 // A file that exists but cannot be read is not taken for an empty one: replacing it with one
 // change would lose everything else it holds.
+// Both ways of writing leave the whole new contents under the name, the file's permissions as
+// they were (a new file's from the umask), and no temporary file beside it.
+TEST_F(LockedFileTest, AReplacementWithOrWithoutForcingKeepsThePermissionsAndNoTemporaryFile) {
+    for (const lockedfile::Sync sync : {lockedfile::Sync::Now, lockedfile::Sync::Later}) {
+        SCOPED_TRACE(sync == lockedfile::Sync::Now ? "now" : "later");
+        QFile::remove(path());
+        const mode_t mask = ::umask(022);
+        ASSERT_FALSE(lockedfile::replace(path(), "new\r\n", sync));
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &made), 0);
+        EXPECT_EQ(made.st_mode & 0777, 0644u);
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0640), 0);
+        ASSERT_FALSE(lockedfile::update(path(), appending("more\r\n"), sync));
+        ::umask(mask);
+        EXPECT_EQ(raw(), "new\r\nmore\r\n");
+        struct stat kept {};
+        ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_mode & 0777, 0640u);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Inet.lock", "LRec.log"}));
+        EXPECT_FALSE(lockedfile::syncToDisk(path()));
+    }
+    EXPECT_TRUE(lockedfile::syncToDisk(dir.filePath("missing")));
+}
+
 TEST_F(LockedFileTest, AFileThatCannotBeReadIsKept) {
     writeRaw("line 1\r\nline 2\r\n");
     ASSERT_EQ(::chmod(QFile::encodeName(path()), 0200), 0);

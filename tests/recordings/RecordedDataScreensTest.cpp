@@ -595,4 +595,90 @@ TEST_F(RecordedDataScreens, ARecordingWithoutFilesEndsAtOnce) {
     expectUsable(screen);
 }
 
+// Twelve files without their stills in the list: every file is still read and saved; nine
+// faults are shown one by one and the other three counted in one more box.
+TEST_F(RecordedDataScreens, AFileListWithManyFaultsIsStillReadWhole) {
+    QByteArray list = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><INETINF9><RECFILES>"
+                      "<CID>C</CID><CAMID>C001</CAMID><FRTIME>202611300930</FRTIME>"
+                      "<TOTIME>202611300942</TOTIME>";
+    QStringList names;
+    for (int minute = 30; minute < 42; ++minute) {
+        names.append(QStringLiteral("2026113009%1.avi").arg(minute));
+        list += "<FILE><AVINM>VQR1000000001/C001/timer-1/20261130/" + names.last().toUtf8() +
+                "</AVINM></FILE>";
+    }
+    list += "</RECFILES></INETINF9>";
+    demo->setFault(QUrl(service::documentUrl(gCid, gUserId, QStringLiteral("NO9"))).path(),
+                   {.body = list});
+    QWidget* screen = openAt("frmTrecDisp", 1, 1);
+    script.answerNext(dialogs::Answer::Yes);
+    click(screen, "cmdSave");
+    const QStringList texts = script.texts();
+    ASSERT_EQ(texts.size(), 12) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts[1].contains("JPGNM")) << texts[1].toStdString();
+    EXPECT_EQ(texts[10], "ほかに 3 件の誤りがあります。");
+    EXPECT_EQ(texts[11], kDone);
+    EXPECT_EQ(gRecordingFiles.size(), 12);
+    EXPECT_EQ(folderFiles(), names);
+}
+
+TEST_F(RecordedDataScreens, ARowThatPromisesFilesWithNoneToSaveIsAFailedSaveAndKeepsTheRecording) {
+    // Every minute of the list without a video.
+    const QByteArray allNone =
+        "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><INETINF9><RECFILES><CID>C</CID>"
+        "<CAMID>C005</CAMID><FRTIME>202612020800</FRTIME><TOTIME>202612021000</TOTIME>"
+        "<FILE><AVINM>202612020800NONE</AVINM><JPGNM>202612020800NONE</JPGNM></FILE>"
+        "<FILE><AVINM>202612020801NONE</AVINM><JPGNM>202612020801NONE</JPGNM></FILE>"
+        "</RECFILES></INETINF9>";
+    const QString noFiles = QStringLiteral("保存できる録画ファイルがありませんでした。");
+    const struct {
+        const char* name;
+        int recsize;
+        int cnt;
+        QByteArray list; // the file list the service hands out; empty: its own (no files)
+        bool deletes;
+    } cases[] = {
+        // A row without a size or a count has nothing to save: saved as it is, then deleted.
+        {"nothing promised", 0, 0, {}, true},
+        {"a size, no files", 533, 0, {}, false},
+        {"a count, no files", 0, 3, {}, false},
+        {"a size and a count, every minute NONE", 533, 3, allNone, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.boxes.clear();
+        demo->clearFaults();
+        demo->execute("DELETE FROM timer_bookings WHERE camid = 'C005'");
+        demo->execute(QStringLiteral("INSERT INTO timer_bookings (cid, camid, frtime, totime, "
+                                     "recstatus, recsize, cnt) VALUES ('VQR1000000001', 'C005', "
+                                     "'202612020800', '202612021000', 3, %1, %2)")
+                          .arg(c.recsize)
+                          .arg(c.cnt));
+        if (!c.list.isEmpty()) {
+            demo->setFault(QUrl(service::documentUrl(gCid, gUserId, QStringLiteral("NO9"))).path(),
+                           {.body = c.list});
+        }
+        QWidget* screen = openAt("frmTrecDisp", 4, 1);
+        script.answerNext(dialogs::Answer::Yes);
+        script.answerNext(dialogs::Answer::Yes);
+        demo->clearRequests();
+        click(screen, "cmdSaveDel");
+        if (c.deletes) {
+            EXPECT_EQ(script.texts(), QStringList({kSaveDeleteQuestion, SpaceQuestion(0), kDone,
+                                                   "録画データを消しました。"}));
+            EXPECT_EQ(demo->queriesTo(recPath("recdel.php")).size(), 1);
+        } else {
+            EXPECT_EQ(script.texts(), QStringList({kSaveDeleteQuestion, SpaceQuestion(c.recsize),
+                                                   noFiles, kDeleteCancelled}));
+            ASSERT_EQ(script.boxes.size(), 4);
+            EXPECT_EQ(script.boxes[2].icon, dialogs::Icon::Critical);
+            EXPECT_TRUE(demo->queriesTo(recPath("recdel.php")).isEmpty());
+            EXPECT_EQ(control<Grid>(screen, "vsfgRec")->rows(), 2);
+            expectUsable(screen);
+        }
+        EXPECT_TRUE(folderFiles().isEmpty());
+        delete screen;
+    }
+}
+
 } // namespace

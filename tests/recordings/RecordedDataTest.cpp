@@ -129,6 +129,7 @@ TEST(RecordedData, ProgressRoundsHalvesToEven) {
 }
 
 TEST(RecordedData, OnlyPlainMinuteFileNamesAreSaved) {
+    // Twelve digits, a dot and three letters or digits; anything else is refused.
     const struct {
         const char* path;
         const char* name;
@@ -140,13 +141,20 @@ TEST(RecordedData, OnlyPlainMinuteFileNamesAreSaved) {
         {"VQR1000000001/C001/../2026110109.avi", ""},
         {"C001/..\\\\202611010.avi", ""},
         {"VQR1000000001/C001/2026110109xx.avi", ""},
-        {"VQR1000000001/C001/202611010900.jpg", ""},
+        {"VQR1000000001/C001/202611010900.jpg", "202611010900.jpg"},
+        {"VQR1000000001/C001/202611010900.mp4", "202611010900.mp4"},
+        {"VQR1000000001/C001/202611010900.M2T", "202611010900.M2T"},
+        {"VQR1000000001/C001/202611010900.a/v", ""},
+        {"VQR1000000001/C001/202611010900.a-v", ""},
+        {"VQR1000000001/C001/202611010900.av ", ""},
+        {"VQR1000000001/C001/202611010900...", ""},
+        {"VQR1000000001/C001/202611010900_avi", ""},
+        {"VQR1000000001/C001/202611010900.ａvi", ""}, // a full-width letter
         {"VQR1000000001/C001/202611010900.avi/", ""},
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SavedFileName(QString::fromLatin1(c.path)), QString::fromLatin1(c.name))
-            << c.path;
+        EXPECT_EQ(SavedFileName(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
     }
 }
 

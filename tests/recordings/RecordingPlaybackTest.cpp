@@ -217,6 +217,79 @@ TEST(RecordingPlayback, MinutesWithoutVideoArePassedOverInEveryDirection) {
     }
 }
 
+// An outage: whole blocks without video or stills, whose thumbnails cannot be clicked. Playback
+// goes on at the next minute with a video, in whatever later block or entry it lies.
+TEST(RecordingPlayback, AnOutageIsPassedOverToTheNextMinuteWithVideo) {
+    // The minutes "hhmm" from..to (inclusive) of 2026/11/30, as a list of stamps.
+    const auto span = [](int from, int to) {
+        QStringList stamps;
+        for (int t = from; t <= to; t = t % 100 == 59 ? t + 41 : t + 1) {
+            stamps.append(QStringLiteral("%1").arg(t, 4, 10, QLatin1Char('0')));
+        }
+        return stamps;
+    };
+    const struct {
+        const char* name;
+        QList<RecordingFile> files;
+        int entry, thumb, forwardSteps;
+        void (RecordingPlayback::*action)();
+        const char* plays; // empty: playback ends
+        int selectedEntry;
+    } cases[] = {
+        // 09:31 to 09:49: the rest of thumbnail 3's block and all of thumbnail 4's.
+        {"advance within the hour", minutes("202611300930", 40, span(931, 949)), 0, 3, 0,
+         &RecordingPlayback::clipEnded, "09:50", 0},
+        {"forward within the hour", minutes("202611300930", 40, span(931, 949)), 0, 3, 0,
+         &RecordingPlayback::stepForward, "09:50", 0},
+        // 09:51 to 10:09: into the next entry, whose first block is out too.
+        {"advance into the next entry", minutes("202611300930", 60, span(951, 1009)), 0, 5, 0,
+         &RecordingPlayback::clipEnded, "10:10", 1},
+        {"forward into the next entry", minutes("202611300930", 60, span(951, 1009)), 0, 5, 0,
+         &RecordingPlayback::stepForward, "10:10", 1},
+        // 09:51 to 09:59: the next entry starts at its own first minute, not at the minute the
+        // step left.
+        {"forward to the next entry's start", minutes("202611300930", 60, span(951, 959)), 0, 5, 0,
+         &RecordingPlayback::stepForward, "10:00", 1},
+        // Nothing after 09:40: the end of the recording.
+        {"advance into an outage to the end", minutes("202611300930", 30, span(941, 959)), 0, 4, 0,
+         &RecordingPlayback::clipEnded, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player player(c.files);
+        player.goTo(c.entry, c.thumb, c.forwardSteps);
+        ASSERT_FALSE(player.view.plays.isEmpty());
+        const qsizetype before = player.view.plays.size();
+        (player.playback.*c.action)();
+        if (*c.plays) {
+            ASSERT_GT(player.view.plays.size(), before)
+                << player.view.events.join('|').toStdString();
+            EXPECT_EQ(player.playing(), c.plays);
+        } else {
+            EXPECT_EQ(player.view.plays.size(), before);
+            EXPECT_TRUE(player.view.events.last().startsWith("close"))
+                << player.view.events.join('|').toStdString();
+        }
+        EXPECT_EQ(player.state().selectedEntry, c.selectedEntry);
+        EXPECT_FALSE(player.state().mBackPressed);
+        EXPECT_FALSE(player.state().mForwardPressed);
+    }
+}
+
+// A minute that fails to play gives way to the next one; after the last one playback ends
+// instead of starting over.
+TEST(RecordingPlayback, AFailedMinuteGoesOnToTheNextAndTheLastEnds) {
+    Player player(minutes("202611300930", 30));
+    player.goTo(0, 3, 0);
+    player.playback.clipFailed();
+    EXPECT_EQ(player.playing(), "09:31");
+    player.goTo(0, 5, 9); // 09:59, the last minute
+    player.playback.clipFailed();
+    EXPECT_EQ(player.playing(), "09:59");
+    EXPECT_TRUE(player.view.events.last().startsWith("close"))
+        << player.view.events.join('|').toStdString();
+}
+
 TEST(RecordingPlayback, AnEntryWhoseFirstMinutesHaveNoVideoStartsAtItsFirstVideo) {
     Player player(minutes("202611301000", 12, {"1000", "1001"}));
     player.playback.entrySelected(0);

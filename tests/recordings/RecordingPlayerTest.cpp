@@ -9,15 +9,18 @@
 #include "platform/gui/Grid.h"
 #include "platform/media/MediaPlayer.h"
 #include "recordings/PlaybackTarget.h"
+#include "recordings/RecAviPlayerf.h"
 #include "recordings/RecordingFiles.h"
 #include "recordings/RecordingPlayback.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMediaPlayer>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -435,6 +438,48 @@ TEST_F(RecordingPlayer, TheEndOfAMinuteSwapsToTheNextOneAndTheLastMinuteStops) {
     EXPECT_EQ(playing(player), "202611301034.avi");
 }
 
+TEST_F(RecordingPlayer, AnOutageAndAMinuteThatCannotPlayArePassedOver) {
+    const QString folder = QStringLiteral("VQR1000000001/C001/timer-1/20261130/");
+    // 09:30, then 09:31 to 09:49 without video or stills (thumbnail 4 shows none), then 09:50.
+    QByteArray outage = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><INETINF9><RECFILES>"
+                        "<CID>C</CID><CAMID>C001</CAMID><FRTIME>202611300930</FRTIME>"
+                        "<TOTIME>202611300952</TOTIME>";
+    for (int minute = 30; minute <= 51; ++minute) {
+        const QString stamp = QStringLiteral("2026113009%1").arg(minute);
+        const bool out = minute > 30 && minute < 50;
+        outage += QStringLiteral("<FILE><AVINM>%1</AVINM><JPGNM>%2</JPGNM></FILE>")
+                      .arg(out ? stamp + "NONE" : folder + stamp + ".avi",
+                           out ? stamp + "NONE" : folder + stamp + ".jpg")
+                      .toUtf8();
+    }
+    outage += "</RECFILES></INETINF9>";
+    const struct {
+        const char* name;
+        QString path;
+        testsupport::DemoFault fault;
+        const char* next; // the minute that plays after 09:30
+    } cases[] = {
+        {"outage", fileListPath(), {.body = outage}, "202611300950.avi"},
+        {"09:31 cannot be played",
+         QUrl(gRecHome).path() + "rec/" + folder + "202611300931.avi",
+         {.body = {}, .status = 404},
+         "202611300932.avi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        demo->clearFaults();
+        demo->setFault(c.path, c.fault);
+        QWidget* player = play("frmTrecPlay");
+        ASSERT_TRUE(playsMinute(player, "202611300930.avi"));
+        ASSERT_TRUE(runOut(player));
+        EXPECT_TRUE(playsMinute(player, c.next)) << playing(player).toStdString();
+        EXPECT_EQ(control<QListWidget>(player, "lstDet")->currentRow(), 0);
+        click(player, "cmdClose");
+        shown("frmTrecPlay");
+    }
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
+}
+
 TEST_F(RecordingPlayer, StepsCrossThumbnailsAndHalfHoursAndKeepTheSpeed) {
     QWidget* player = play("frmTrecPlay");
     ASSERT_TRUE(playsMinute(player, "202611300930.avi"));
@@ -490,6 +535,73 @@ TEST_F(RecordingPlayer, FullScreenComesBackWithEscOrADoubleClick) {
     EXPECT_TRUE(video->isWindow());
     QTest::mouseDClick(activePlayer(player), Qt::LeftButton);
     EXPECT_FALSE(video->isWindow());
+}
+
+TEST_F(RecordingPlayer, FullScreenHasAMenuOfThePlayersCommands) {
+    QWidget* player = play("frmTrecPlay");
+    ASSERT_TRUE(playsMinute(player, "202611300930.avi"));
+    auto* video = control<QWidget>(player, "fraVideo");
+    // Asks the video for its menu, as a right click does; the menu shown, or none.
+    const auto menu = [&]() -> QMenu* {
+        QWidget* target = activePlayer(player);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, target->rect().center(),
+                                target->mapToGlobal(target->rect().center()));
+        QApplication::sendEvent(target, &event);
+        for (QMenu* shown : video->findChildren<QMenu*>("mnuVideo")) {
+            if (shown->isVisible()) {
+                return shown;
+            }
+        }
+        return nullptr;
+    };
+    const auto choose = [](QMenu* shown, const QString& text) {
+        for (QAction* action : shown->actions()) {
+            if (action->text() == text) {
+                ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+                shown->hide();
+                action->trigger();
+                return;
+            }
+        }
+        FAIL() << "no item " << text.toStdString();
+    };
+    // Outside full screen the video has no menu.
+    EXPECT_EQ(menu(), nullptr);
+
+    click(player, "Command4");
+    ASSERT_TRUE(video->isWindow());
+    QMenu* shown = menu();
+    ASSERT_NE(shown, nullptr);
+    QStringList items;
+    for (const QAction* action : shown->actions()) {
+        if (!action->isSeparator()) {
+            items.append(action->text());
+        }
+    }
+    EXPECT_EQ(items, QStringList({"再生/一時停止", "１分前", "一分後", "0.5倍速", "1倍速", "2倍速",
+                                  "4倍速", "フルスクリーン解除"}));
+    EXPECT_FALSE(shown->actions()[1]->isEnabled()); // nothing before 09:30
+    choose(shown, "再生/一時停止");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return activePlayer(player)->status() == MediaPlayer::Status::Paused; },
+        kPlayerWaitMs));
+    choose(menu(), "再生/一時停止");
+    EXPECT_TRUE(playsMinute(player, "202611300930.avi"));
+    choose(menu(), "一分後");
+    EXPECT_TRUE(playsMinute(player, "202611300931.avi"));
+    choose(menu(), "１分前");
+    EXPECT_TRUE(playsMinute(player, "202611300930.avi"));
+    choose(menu(), "2倍速");
+    EXPECT_EQ(control<QComboBox>(player, "cmbSpeed")->currentText(), "2倍速");
+    shown = menu();
+    ASSERT_NE(shown, nullptr);
+    for (const QAction* action : shown->actions()) {
+        EXPECT_EQ(action->isChecked(), action->text() == "2倍速") << action->text().toStdString();
+    }
+    EXPECT_TRUE(video->isWindow());
+    choose(shown, "フルスクリーン解除");
+    EXPECT_FALSE(video->isWindow());
+    EXPECT_EQ(video->geometry(), kit::toRect(RecAviPlayerf::kVideoPlace));
 }
 
 // A still that takes long holds nobody in the player: a close during its download stops it and

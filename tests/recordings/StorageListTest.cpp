@@ -161,6 +161,33 @@ TEST_F(StorageScreen, ADocumentWithoutRowsGivesTheHeaderAlone) {
     EXPECT_TRUE(script.boxes.isEmpty());
 }
 
+// Twelve cameras whose contracted space is no number: every camera shows, with 0 for it; nine
+// faults are shown one by one and the other three counted in one more box.
+TEST_F(StorageScreen, ADocumentWithManyFaultsShowsEveryCameraWithTheFaultyFigureAsZero) {
+    QByteArray cameras;
+    for (int i = 1; i <= 12; ++i) {
+        cameras += QStringLiteral("<CAMERA><CAMID>C%1</CAMID><CAMNAME>cam%1</CAMNAME>"
+                                  "<RECSIZE>x</RECSIZE><SUMI>100</SUMI><MI>0</MI></CAMERA>")
+                       .arg(i, 3, 10, QChar('0'))
+                       .toUtf8();
+    }
+    testsupport::DemoFault ok;
+    ok.body = "OK";
+    demo->setFault(kStorageScript, ok);
+    testsupport::DemoFault document;
+    document.body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><INETINF19>" + cameras + "</INETINF19>";
+    document.raw = true;
+    demo->setFault(kStorageDocument, document);
+    QWidget* screen = open("frmRECList", 0);
+    auto* grid = control<Grid>(screen, "vsfgRec");
+    ASSERT_EQ(grid->rows(), 13);
+    EXPECT_EQ(rowTexts(grid, 12).mid(0, 4), QStringList({"cam012", "0kb", "100kb", "0kb"}));
+    ASSERT_EQ(script.boxes.size(), 10) << script.texts().join('|').toStdString();
+    EXPECT_TRUE(script.boxes[0].text.contains("RECSIZE")) << script.boxes[0].text.toStdString();
+    EXPECT_EQ(script.boxes.back().text, "ほかに 3 件の誤りがあります。");
+}
+
 TEST_F(StorageScreen, FailuresLeaveTheGridEmptyAndTheScreenOpen) {
     testsupport::DemoFault refused;
     refused.body = "NO容量情報を用意できません。";

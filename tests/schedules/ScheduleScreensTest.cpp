@@ -263,6 +263,24 @@ TEST_F(ScheduleScreens, TheBookingListLeavesOutWhatStartsTooSoonAndWhatWasRecord
     EXPECT_EQ(control<QLabel>(screen, "lblSize")->text(), "使用録画容量：0MB");
 }
 
+// Twelve bookings whose frame rate is no number: every booking shows, its frame rate read as 0
+// (unlimited); nine faults are shown one by one and the other three counted in one more box.
+TEST_F(ScheduleScreens, ABookingListWithManyFaultsShowsEveryRow) {
+    for (int hour = 0; hour < 12; ++hour) {
+        addTimerBooking(QDateTime(now.date().addDays(1), QTime(hour, 0)), 1);
+    }
+    demo->execute("UPDATE timer_bookings SET frcnt = 'x' WHERE recstatus = 0");
+    QWidget* screen = open(screens::name::frmRECdata);
+    auto* grid = control<Grid>(screen, "vsfgRec");
+    ASSERT_EQ(grid->rows(), 13);
+    EXPECT_EQ(rowTexts(screen, 12),
+              QStringList({now.date().addDays(1).toString("yyyy/MM/dd") + " 11:00", "1時間", "標準",
+                           "無制限", "320x240"}));
+    ASSERT_EQ(script.boxes.size(), 10) << script.texts().join('|').toStdString();
+    EXPECT_TRUE(script.boxes[0].text.contains("FRCNT")) << script.boxes[0].text.toStdString();
+    EXPECT_EQ(script.boxes.back().text, "ほかに 3 件の誤りがあります。");
+}
+
 TEST_F(ScheduleScreens, CancelStopsWithItsMessagesAndSendsTheRow) {
     const QDateTime first(now.date().addDays(1), QTime(9, 0));
     addTimerBooking(first, 1);

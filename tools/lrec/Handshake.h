@@ -17,9 +17,17 @@ QString programDir();
 // LRECST, trimmed; empty when the file or key is missing.
 QString readState(const QString& programDir);
 std::optional<ErrorInfo> writeState(const QString& programDir, const QString& value);
+// The end of a recording: LRECST "0" and, in the same change, LRECEND = the exit status
+// (ExitStatus.h), so that the client can say why a recording ended early. Not forced to disk,
+// so that the client hears of the end at once on a busy disk: syncEnd follows.
+std::optional<ErrorInfo> writeEnd(const QString& programDir, int exitStatus);
 
 // Appends a line (a line end is added) to "LRec.log" in Shift_JIS. Empty lines at the log's end
 // go first: the list of recordings ends at the first empty line, and would not show this one.
+// Not forced to disk either.
 std::optional<ErrorInfo> appendLogLine(const QString& programDir, const QString& line);
+
+// Forces the settings file and the log to disk, after the end was written.
+std::optional<ErrorInfo> syncEnd(const QString& programDir);
 
 } // namespace handshake

@@ -173,9 +173,18 @@ void Recorder::finish(Ending ending) {
         report(QStringLiteral("cannot append to LRec.log: ") + error->description);
         written = false;
     }
-    if (const auto error = handshake::writeState(programDir_, QStringLiteral("0"))) {
+    if (const auto error =
+            handshake::writeEnd(programDir_, written ? how.status : exitstatus::kFiles)) {
         report(QStringLiteral("cannot set LRECST to 0: ") + error->description);
         written = false;
+    }
+    // The client has its "0": now the end's files are forced to disk, however long a busy disk
+    // takes, before the recorder ends.
+    if (const auto error = folder_->syncIndex()) {
+        report(QStringLiteral("cannot force the index to disk: ") + error->description);
+    }
+    if (const auto error = handshake::syncEnd(programDir_)) {
+        report(QStringLiteral("cannot force the log and settings to disk: ") + error->description);
     }
     report(QStringLiteral("ended (%1): %2 pictures in %3")
                .arg(index_.ending)
@@ -186,9 +195,11 @@ void Recorder::finish(Ending ending) {
 
 void Recorder::endWithoutRecording(int status) {
     ended_ = true;
-    if (const auto error = handshake::writeState(programDir_, QStringLiteral("0"))) {
+    if (const auto error = handshake::writeEnd(programDir_, status)) {
         report(QStringLiteral("cannot set LRECST to 0: ") + error->description);
         status = exitstatus::kFiles;
+    } else if (const auto error = handshake::syncEnd(programDir_)) {
+        report(QStringLiteral("cannot force the settings to disk: ") + error->description);
     }
     emit finished(status);
 }

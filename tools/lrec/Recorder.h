@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExitStatus.h"
 #include "RecordingFolder.h"
 #include "RecordingOrder.h"
 #include "StreamReader.h"
@@ -10,17 +11,6 @@
 #include <QTimer>
 #include <chrono>
 #include <optional>
-
-// The recorder's exit status: how it ended.
-namespace exitstatus {
-inline constexpr int kTime = 0;    // recorded until the end of the time
-inline constexpr int kStopped = 1; // stopped because LRECST became "9"
-inline constexpr int kUsage = 2;   // the argument is not an order; nothing was written
-inline constexpr int kAccount = 3; // the camera refused the account
-inline constexpr int kDisk = 4;    // a picture could not be written (a full disk)
-inline constexpr int kFolder = 5;  // the recording's folder could not be made
-inline constexpr int kFiles = 6;   // the log line or LRECST "0" could not be written
-} // namespace exitstatus
 
 // Records one order: keeps the newest picture of the stream and writes it at each of the
 // evenly spaced ticks (1 or 3 a second from the start), reconnects a lost stream with growing

@@ -83,5 +83,10 @@ std::optional<ErrorInfo> RecordingFolder::addPicture(const QByteArray& jpeg) {
 
 std::optional<ErrorInfo> RecordingFolder::writeIndex(RecordingIndex index) const {
     index.pictures = pictures_;
-    return lockedfile::replace(QDir(path_).filePath(kIndexName), indexText(index));
+    return lockedfile::replace(QDir(path_).filePath(kIndexName), indexText(index),
+                               lockedfile::Sync::Later);
+}
+
+std::optional<ErrorInfo> RecordingFolder::syncIndex() const {
+    return lockedfile::syncToDisk(QDir(path_).filePath(kIndexName));
 }

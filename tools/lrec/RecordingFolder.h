@@ -50,8 +50,11 @@ public:
 
     // Writes the next picture as sent; on failure (a full disk) no part of it is left.
     std::optional<ErrorInfo> addPicture(const QByteArray& jpeg);
-    // Replaces the index file whole, with the number of pictures written so far.
+    // Replaces the index file whole, with the number of pictures written so far. It is not
+    // forced to disk (a busy disk would hold the recording up for seconds): see syncIndex.
     std::optional<ErrorInfo> writeIndex(RecordingIndex index) const;
+    // Forces the index file to disk.
+    std::optional<ErrorInfo> syncIndex() const;
 
 private:
     explicit RecordingFolder(const QString& path) : path_(path) {}

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lockedfile {
@@ -70,7 +72,7 @@ private:
 
 } // namespace
 
-std::optional<ErrorInfo> update(const QString& path, const Change& change) {
+std::optional<ErrorInfo> update(const QString& path, const Change& change, Sync sync) {
     const FolderLock lock(QFileInfo(path).absolutePath());
     if (lock.error()) {
         return lock.error();
@@ -91,14 +93,59 @@ std::optional<ErrorInfo> update(const QString& path, const Change& change) {
     if (!changed) {
         return std::nullopt;
     }
-    return replace(path, *changed);
+    return replace(path, *changed, sync);
 }
 
-std::optional<ErrorInfo> replace(const QString& path, const QByteArray& contents) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        !file.commit()) {
+std::optional<ErrorInfo> replace(const QString& path, const QByteArray& contents, Sync sync) {
+    if (sync == Sync::Now) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
+            !file.commit()) {
+            return ErrorInfo{file.error(), file.errorString()};
+        }
+        return std::nullopt;
+    }
+    // As QSaveFile does, without forcing the contents to disk before the rename.
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
         return ErrorInfo{file.error(), file.errorString()};
+    }
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(file.handle(), mode) != 0 || file.write(contents) != contents.size() ||
+        !file.flush()) {
+        return ErrorInfo{QFileDevice::WriteError,
+                         file.errorString() + QStringLiteral(" (") + systemError(errno) + u')'};
+    }
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(path).constData()) != 0) {
+        return ErrorInfo{QFileDevice::RenameError,
+                         QStringLiteral("ファイルを置き換えられません。: ") + path +
+                             QStringLiteral(" (") + systemError(errno) + u')'};
+    }
+    file.setAutoRemove(false); // it is the file now
+    return std::nullopt;
+}
+
+std::optional<ErrorInfo> syncToDisk(const QString& path) {
+    for (const QString& name : {path, QFileInfo(path).absolutePath()}) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const int error = errno;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            return ErrorInfo{QFileDevice::WriteError,
+                             name + QStringLiteral(" (") + systemError(error) + u')'};
+        }
+        ::close(fd);
     }
     return std::nullopt;
 }

@@ -41,8 +41,12 @@ void MediaPlayer::applySource() {
     }
     sourcePending_ = false;
     const QUrl source(url_);
-    if (player_->source() != source) {
+    if (player_->source() != source || failed_) {
+        // An address that failed before is asked for afresh: it may play now.
         failed_ = false;
+        if (player_->source() == source) {
+            player_->setSource(QUrl());
+        }
         player_->setSource(source);
     } else if (player_->position() != 0) {
         player_->setPosition(0);
