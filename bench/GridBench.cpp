@@ -4,15 +4,8 @@
 // memory after 50 round trips between the two screens against after one.
 #include "BenchSupport.h"
 #include "ClientProcesses.h"
-#include "DemoService.h"
-#include "account/CameraLists.h"
-#include "account/SessionModel.h"
-#include "core/RequestChannel.h"
-#include "core/ServiceAddresses.h"
-#include "core/Settings.h"
+#include "DemoLogin.h"
 #include "core/ViewState.h"
-#include "live/Registration.h"
-#include "platform/base/HttpTransfer.h"
 #include "platform/browser/BrowserView.h"
 #include "screenkit/Screens.h"
 
@@ -230,27 +223,9 @@ int main(int argc, char** argv) {
     gTrips = option("--trips", gTrips);
     gSwitchRounds = option("--rounds", gSwitchRounds);
     testsupport::DemoService demo({"--no-ftp"});
-    if (!demo.isReady()) {
+    if (!logInToDemo(demo)) {
         return 1;
     }
-    setServiceProcess(demo.processId());
-    // The service's own settings: its addresses and the cameras' administrator account.
-    const QString settings = demo.settingsFile();
-    ReadIni(QStringLiteral("CAMADMINUSER"), QStringLiteral("SYSTEM"), settings, gCamAdminUser);
-    ReadIni(QStringLiteral("CAMADMINPASS"), QStringLiteral("SYSTEM"), settings, gCamAdminPassword);
-    gServerHome = demo.baseUrl();
-    gAppName = QStringLiteral("Kanshiro");
-    gCid = QStringLiteral("VQR1000000001");
-    gUserId = QStringLiteral("100001");
-    gPassword = QStringLiteral("1234");
-    HttpTransfer inet;
-    if (!SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)) ||
-        !LoadLoginData(QStringLiteral("NO1"))) {
-        std::fprintf(stderr, "the demo login failed\n");
-        return 1;
-    }
-    BuildCameraLists();
-    registerLiveScreens();
     gCurPage = kFullPage;
 
     // The engine starts once, before anything is timed.

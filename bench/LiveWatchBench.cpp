@@ -3,17 +3,9 @@
 // the pictures shown again, and over healthy minutes the marks (none expected) and the client's
 // processor time with the watch and without it, in the same run.
 #include "BenchSupport.h"
-#include "ClientProcesses.h"
-#include "DemoService.h"
-#include "account/CameraLists.h"
-#include "account/SessionModel.h"
-#include "core/RequestChannel.h"
-#include "core/ServiceAddresses.h"
-#include "core/Settings.h"
+#include "DemoLogin.h"
 #include "core/ViewState.h"
 #include "live/LiveWatch.h"
-#include "live/Registration.h"
-#include "platform/base/HttpTransfer.h"
 #include "platform/browser/BrowserView.h"
 #include "screenkit/Screens.h"
 
@@ -141,26 +133,9 @@ int main(int argc, char** argv) {
     const qsizetype minutesAt = args.indexOf(QStringLiteral("--minutes"));
     const int minutes = minutesAt > 0 ? qMax(1, args.value(minutesAt + 1).toInt()) : 10;
     testsupport::DemoService demo({"--no-ftp"});
-    if (!demo.isReady()) {
+    if (!logInToDemo(demo)) {
         return 1;
     }
-    setServiceProcess(demo.processId());
-    const QString settings = demo.settingsFile();
-    ReadIni(QStringLiteral("CAMADMINUSER"), QStringLiteral("SYSTEM"), settings, gCamAdminUser);
-    ReadIni(QStringLiteral("CAMADMINPASS"), QStringLiteral("SYSTEM"), settings, gCamAdminPassword);
-    gServerHome = demo.baseUrl();
-    gAppName = QStringLiteral("Kanshiro");
-    gCid = QStringLiteral("VQR1000000001");
-    gUserId = QStringLiteral("100001");
-    gPassword = QStringLiteral("1234");
-    HttpTransfer inet;
-    if (!SendRequest(inet, service::loginUrl(gCid, gUserId, gPassword)) ||
-        !LoadLoginData(QStringLiteral("NO1"))) {
-        std::fprintf(stderr, "the demo login failed\n");
-        return 1;
-    }
-    BuildCameraLists();
-    registerLiveScreens();
     gCurPage = kFullPage;
 
     Screen screen;
