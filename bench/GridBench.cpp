@@ -206,6 +206,26 @@ void saveShots(const QString& folder, QWidget* grid16) {
     }
 }
 
+// Lets the 16 tiles stream for minutes, printing the memory at 1, 5 and 10 minutes and at the
+// end, and the processor time of the client and its engine over each stretch.
+void streamFor(int minutes) {
+    int done = 0;
+    for (const int mark : {1, 5, 10, minutes}) {
+        if (mark > minutes || mark <= done) {
+            continue;
+        }
+        const double cpuBefore = clientCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        waitUntil([] { return false; }, (mark - done) * 60 * 1000);
+        const double cores = (clientCpuMs() - cpuBefore) / static_cast<double>(clock.elapsed());
+        printMemory(qPrintable(QStringLiteral("after %1 min of streaming").arg(mark)),
+                    clientMemory());
+        std::printf("%-34s %.2f of a core from minute %d to %d\n", "", cores, done, mark);
+        done = mark;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -222,7 +242,16 @@ int main(int argc, char** argv) {
     };
     gTrips = option("--trips", gTrips);
     gSwitchRounds = option("--rounds", gSwitchRounds);
-    testsupport::DemoService demo({"--no-ftp"});
+    // --stream-minutes N: the 16 tiles stream this long first, memory and processor time read at
+    // 1, 5 and 10 minutes and at the end.
+    const int streamMinutes =
+        args.contains(QLatin1String("--stream-minutes")) ? option("--stream-minutes", 10) : 0;
+    // --own-camera-hosts: every camera on a loopback address of its own, as users have them.
+    QStringList serviceArgs = {QStringLiteral("--no-ftp")};
+    if (args.contains(QLatin1String("--own-camera-hosts"))) {
+        serviceArgs.append(QStringLiteral("--own-camera-hosts"));
+    }
+    testsupport::DemoService demo(serviceArgs);
     if (!logInToDemo(demo)) {
         return 1;
     }
@@ -261,6 +290,7 @@ int main(int argc, char** argv) {
     settle(3000);
     const Memory streaming = clientMemory();
     printMemory("16 tiles streaming", streaming);
+    streamFor(streamMinutes);
     std::printf("%-34s goal PSS <= 400 MB: %s\n", "", streaming.pssMb <= 400 ? "met" : "NOT met");
 
     // Round trips as a person makes them: 1画面 on the 16-camera screen, 16画面 on the single view.

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -470,6 +471,27 @@ TEST_F(GridScreens, ARoundTripShowsEveryCameraOnItsOwnTileAndLeavesNoPage) {
         }
     }
     EXPECT_TRUE(pagesLeft.isEmpty()) << pagesLeft.join(' ').toStdString();
+}
+
+// Each tile sends its camera's account with its first request to that camera, so no camera has to
+// refuse a request first; no other host gets an account: neither another camera nor the service.
+TEST_F(GridScreens, EachCameraGetsItsOwnAccountAtOnceAndNoOtherHostGetsOne) {
+    gCurPage = kFullPage;
+    QWidget* grid = open(screens::name::frmLive16);
+    ASSERT_NE(grid, nullptr);
+    QSet<QString> streamed;
+    QStringList wrong;
+    for (const testsupport::DemoRequest& request : demo->requests()) {
+        if (request.camera.isEmpty() && request.grant != "none") {
+            wrong.append(request.path + " got an account");
+        } else if (!request.camera.isEmpty() && request.grant != "camera") {
+            wrong.append(request.camera + request.path + " " + request.grant);
+        } else if (request.path == "/nphMotionJpeg") {
+            streamed.insert(request.camera);
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+    EXPECT_EQ(streamed.size(), 16);
 }
 
 // Switching between the 4- and the 9-camera screen starts the target at its first block.

@@ -13,6 +13,7 @@ namespace {
 const char* const usage =
     "usage: kanshiro-demo-service --data DIR [--port N] [--write-settings FILE]\n"
     "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n"
+    "                             [--own-camera-hosts]\n"
     "                             [--frame-rate 1..30] [--user-list-lifetime-ms 1..600000]\n"
     "                             [--recording-file-delay-ms 0..60000]\n"
     "       kanshiro-demo-service --make-seed-recordings DIR\n";
@@ -20,6 +21,7 @@ const char* const usage =
 const std::map<std::string_view, bool Options::*> flags = {
     {"--test-hooks", &Options::testHooks},
     {"--no-ftp", &Options::noFtp},
+    {"--own-camera-hosts", &Options::ownCameraHosts},
 };
 
 const std::map<std::string_view, std::filesystem::path Options::*> paths = {

@@ -20,6 +20,9 @@ struct Options {
     std::filesystem::path ftpServerScript;
     bool testHooks = false;
     bool noFtp = false;
+    // Each camera on a loopback address of its own (127.0.0.2, 127.0.0.3 ...), as users have
+    // cameras on hosts of their own, instead of all on 127.0.0.1.
+    bool ownCameraHosts = false;
     int frameRate = 10; // frames a second of the cameras' streams
     // How long a user list waits for its fetch before it is removed.
     std::chrono::milliseconds userListLifetime{30000};

@@ -58,7 +58,8 @@ void run(const demo::Options& options, char* program) {
     demo::addAccountScripts(http, *db, folder);
     const auto pictures = pictureApplication(program);
     const int port = http.bind(options.port);
-    demo::CameraFleet cameras(*db, accounts, {options.frameRate, options.testHooks}, http, clock);
+    demo::CameraFleet cameras(
+        *db, accounts, {options.frameRate, options.testHooks, options.ownCameraHosts}, http, clock);
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
     demo::addLayoutScripts(http, *db, folder.uploadDir());
     demo::addBookingScripts(http, *db, folder.xmlDir(), clock, recordings);

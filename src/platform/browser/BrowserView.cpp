@@ -4,13 +4,16 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +46,26 @@ QByteArray withFeatureDisabled(QByteArray flags, const QByteArray& feature) {
     }
     return flags;
 }
+
+// Sends the camera's account with every request to the camera the view answers for (its host and
+// port, nothing else), so that the camera does not have to refuse the first request of each
+// page before the account comes. A challenge is still answered as before.
+class CameraAccountSender : public QWebEngineUrlRequestInterceptor {
+public:
+    using HeaderFor = std::function<QByteArray(const QUrl&)>;
+    CameraAccountSender(HeaderFor headerFor, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_headerFor(std::move(headerFor)) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QByteArray header = m_headerFor(info.requestUrl());
+        if (!header.isEmpty()) {
+            info.setHttpHeader(QByteArrayLiteral("Authorization"), header);
+        }
+    }
+
+private:
+    HeaderFor m_headerFor;
+};
 
 // Views that a page asked for and nobody handled: shown as windows of their own.
 void openPopup(QWebEngineNewWindowRequest& request) {
@@ -86,6 +109,11 @@ void BrowserView::createPage() {
     auto* page = new QWebEnginePage(sharedProfile(), m_view);
     // A page the program writes itself (a local file) frames a camera's viewer.
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    page->setUrlRequestInterceptor(new CameraAccountSender(
+        [view = QPointer<BrowserView>(this)](const QUrl& url) {
+            return view ? view->cameraAuthorization(url) : QByteArray();
+        },
+        page));
     m_view->setPage(page);
     layout()->addWidget(m_view);
 
@@ -147,7 +175,8 @@ void BrowserView::stop() {
 
 void BrowserView::quit() {
     if (m_view) {
-        m_view->page()->disconnect(this);    // nothing of the released page reaches this view
+        m_view->page()->disconnect(this); // nothing of the released page reaches this view
+        m_view->page()->setUrlRequestInterceptor(nullptr);
         m_view->page()->setAudioMuted(true); // silent now, not when the page goes
         m_view->stop();                      // ends its streams now, too
         m_view->hide();
@@ -188,6 +217,13 @@ void BrowserView::clearCameraAccount() {
 
 bool BrowserView::isCamera(const QUrl& url) const {
     return !m_cameraUser.isEmpty() && url.host() == m_cameraHost && url.port(80) == m_cameraPort;
+}
+
+QByteArray BrowserView::cameraAuthorization(const QUrl& url) const {
+    if (!isCamera(url)) {
+        return {};
+    }
+    return "Basic " + (m_cameraUser + u':' + m_cameraPassword).toUtf8().toBase64();
 }
 
 QUrl BrowserView::withCameraAccount(const QUrl& url) const {

@@ -63,6 +63,9 @@ private:
     void createPage();
     void onNewWindow(QWebEngineNewWindowRequest& request);
     bool isCamera(const QUrl& url) const;
+    // The Authorization header with the camera's account for a request to url when url is the
+    // camera's; empty otherwise.
+    QByteArray cameraAuthorization(const QUrl& url) const;
 
     QWebEngineView* m_view = nullptr;
     QUrl m_target;

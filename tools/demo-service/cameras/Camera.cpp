@@ -153,10 +153,11 @@ void Camera::stopListening() {
     }
 }
 
-int Camera::bind() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+int Camera::bind(const std::string& host) {
+    host_ = host;
+    port_ = server_.bind_to_any_port(host_);
     if (port_ <= 0) {
-        throw std::runtime_error("camera " + id() + " cannot listen on 127.0.0.1");
+        throw std::runtime_error("camera " + id() + " cannot listen on " + host_);
     }
     return port_;
 }
@@ -439,7 +440,7 @@ void Camera::setOutage(Outage outage) {
     if (outage == Outage::refused && was != Outage::refused) {
         stopListening(); // the streams see the outage and end, so the server's workers finish
     } else if (was == Outage::refused && outage != Outage::refused) {
-        if (!server_.bind_to_port("127.0.0.1", port_)) {
+        if (!server_.bind_to_port(host_, port_)) {
             throw std::runtime_error("camera " + id() + " cannot listen again on its port");
         }
         start();

@@ -55,14 +55,15 @@ public:
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
 
-    // Binds a free port on 127.0.0.1 and returns it; throws on failure.
-    int bind();
+    // Binds a free port on the loopback address host and returns it; throws on failure.
+    int bind(const std::string& host);
     // Serves on a thread of its own.
     void start();
 
     const std::string& id() const { return setup_.label.id; }
     const std::string& name() const { return setup_.label.name; }
     const std::string& user() const { return setup_.user; }
+    const std::string& host() const { return host_; }
     int port() const { return port_; }
     // The current picture as a JPEG.
     std::string still(QSize size, int quality);
@@ -111,6 +112,7 @@ private:
     std::map<FeedKey, std::unique_ptr<FrameFeed>> feeds_;
     httplib::Server server_;
     std::thread listener_;
+    std::string host_;
     int port_ = 0;
     bool listenEnded_ = false;
     std::mutex listenMutex_;

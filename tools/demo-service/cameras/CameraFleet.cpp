@@ -53,8 +53,14 @@ CameraFleet::CameraFleet(Database& db, const Accounts& accounts, CameraSettings 
                           settings.frameRate,
                           settings.testHooks};
         auto camera = std::make_unique<Camera>(std::move(setup), web, clock);
+        const std::string host =
+            settings.ownHosts ? "127.0.0." + std::to_string(cameras_.size() + 2) : "127.0.0.1";
         db.change("UPDATE cameras SET port = ? WHERE cid = ? AND camid = ?",
-                  {std::to_string(camera->bind()), row[0], cameraId});
+                  {std::to_string(camera->bind(host)), row[0], cameraId});
+        if (settings.ownHosts) {
+            db.change("UPDATE cameras SET url = ?, gurl = ? WHERE cid = ? AND camid = ?",
+                      {host, host, row[0], cameraId});
+        }
         cameras_.emplace(cameraId, std::move(camera));
     }
     if (settings.testHooks) {
@@ -92,9 +98,8 @@ void CameraFleet::start() {
 std::string CameraFleet::listing() const {
     std::string text;
     for (const auto& [id, camera] : cameras_) {
-        text += id + '\t' + camera->name() +
-                "\thttp://127.0.0.1:" + std::to_string(camera->port()) + "/\t" + camera->user() +
-                '\n';
+        text += id + '\t' + camera->name() + "\thttp://" + camera->host() + ":" +
+                std::to_string(camera->port()) + "/\t" + camera->user() + '\n';
     }
     return text;
 }

@@ -17,6 +17,9 @@ class ServiceClock;
 struct CameraSettings {
     int frameRate = 10; // frames a second of every stream
     bool testHooks = false;
+    // Camera n (from 0, in the order of company and camera ID) listens on 127.0.0.(n + 2), which
+    // the database then gives as both its store and its global address.
+    bool ownHosts = false;
 };
 
 // A simulated camera for every camera of the database, each on its own loopback port. The

@@ -136,7 +136,8 @@ HandlerResponse HttpService::preRoute(const Request& req, Response& res) {
         const size_t question = req.target.find('?');
         log_.add({req.method, req.target.substr(0, question),
                   question == std::string::npos ? std::string() : req.target.substr(question + 1),
-                  currentTimestamp()});
+                  currentTimestamp(), std::string(), std::string(),
+                  req.has_header("Authorization") ? "sent" : "none"});
     }
     if (const auto fault = faults_.find(req.path)) {
         if (!fault->pass && fault->cutAfter < 0) {

@@ -8,7 +8,8 @@ namespace demo {
 
 // What a request looked like on the wire: path and query exactly as sent, not decoded. Requests
 // to a camera also name the camera, the user name sent (never the password) and how the camera
-// took the account: "none" (no account sent), "refused", "camera" or "admin".
+// took the account: "none" (no account sent), "refused", "camera" or "admin". Requests to the
+// web server say "sent" there when an account came with them (the service takes none).
 struct RecordedRequest {
     std::string method;
     std::string path;
