@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "DemoLogin.h"
 #include "core/ViewState.h"
+#include "live/CameraGrid.h"
 #include "live/LiveWatch.h"
 #include "platform/browser/BrowserView.h"
 #include "screenkit/Screens.h"
@@ -155,24 +156,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "not every tile showed pictures\n");
         return 1;
     }
-    for (int round = 1; round <= 3; ++round) {
+    // --healthy-only: no outages, only the healthy minutes.
+    for (int round = 1; round <= 3 && !args.contains(QStringLiteral("--healthy-only")); ++round) {
         outage(demo, screen, "frozen", round);
-    }
-    for (int round = 1; round <= 3; ++round) {
         outage(demo, screen, "dropped", round);
     }
 
+    // --without-first: the healthy minutes without the watch come first, so that memory the
+    // streams take in their first minutes counts against the run without the watch.
+    const bool withoutFirst = args.contains(QStringLiteral("--without-first"));
     const int ms = minutes * 60 * 1000;
-    int marksWith = 0;
-    const double with = cpuPercent(ms, screen, marksWith);
-    std::printf("healthy, %d min with the watch: %d marks (goal 0), client %.1f %% of a core\n",
-                minutes, marksWith, with);
-    for (BrowserView* tile : screen.tiles) {
-        screen.watch->forget(tile);
+    double with = 0;
+    double without = 0;
+    for (const bool watching : {!withoutFirst, withoutFirst}) {
+        if (!watching) {
+            for (BrowserView* tile : screen.tiles) {
+                screen.watch->forget(tile);
+            }
+        } else if (screen.watch->watched() == 0) {
+            FillCameraGrid(kTiles, screen.grid); // watched again, as a page change does
+        }
+        int marks = 0;
+        const double pssBefore = clientMemory().pssMb;
+        const double cpu = cpuPercent(ms, screen, marks);
+        std::printf("healthy, %d min %s the watch: %d marks (goal 0), client %.1f %% of a core, "
+                    "PSS %.0f -> %.0f MB\n",
+                    minutes, watching ? "with" : "without", marks, cpu, pssBefore,
+                    clientMemory().pssMb);
+        (watching ? with : without) = cpu;
     }
-    int marksWithout = 0;
-    const double without = cpuPercent(ms, screen, marksWithout);
-    std::printf("healthy, %d min without the watch: client %.1f %% of a core\n", minutes, without);
     std::printf("the watch costs %.2f %% of a core (goal <= 1)\n", with - without);
     delete screen.grid;
     return 0;
