@@ -29,16 +29,18 @@ struct MadeGap {
 };
 
 // A finished local recording below base, written by the recorder's own folder code: pictures
-// numbered JPEG files at rate a second from start, with the gaps given. Returns its folder.
+// numbered JPEG files of one picture at rate a second from start, with the gaps given. Returns
+// its folder.
 inline QString makeLocalRecording(const QString& base, const QDateTime& start, int rate,
-                                  int pictures, const QList<MadeGap>& gaps = {}) {
+                                  int pictures, const QList<MadeGap>& gaps = {},
+                                  QSize pictureSize = {64, 48}) {
     ErrorInfo error;
     auto folder = RecordingFolder::make(base, QStringLiteral("C001"), start, error);
     EXPECT_TRUE(folder) << error.description.toStdString();
     if (!folder) {
         return {};
     }
-    const QByteArray jpeg = jpegPicture(7);
+    const QByteArray jpeg = jpegPicture(7, pictureSize);
     for (int n = 1; n <= pictures; ++n) {
         EXPECT_FALSE(folder->addPicture(jpeg));
     }
