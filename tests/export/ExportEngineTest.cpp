@@ -26,6 +26,18 @@ ExportJob::Result runExport(const Plan& plan, const QString& target, Container c
     return job.result();
 }
 
+// The plan of the first minute of a local recording made below base; its folder goes to folder.
+Plan firstMinutePlan(const QString& base, int rate, int pictures, QString* folder = nullptr) {
+    const QString made = testsupport::makeLocalRecording(base, kStart, rate, pictures);
+    if (folder) {
+        *folder = made;
+    }
+    QString error;
+    const auto index = readLocalIndex(made, error);
+    EXPECT_TRUE(index) << error.toStdString();
+    return index ? localPlan(QStringLiteral("入口"), *index, kStart, kStart) : Plan{};
+}
+
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -185,11 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Containers, LocalExport, testing::Values(Container::Mp4
 TEST(ExportFailure, AMissingPictureLeavesNothingAndSaysWhich) {
     QTemporaryDir base;
     QTemporaryDir out;
-    const QString folder = testsupport::makeLocalRecording(base.path(), kStart, 1, 10);
-    QString error;
-    const auto index = readLocalIndex(folder, error);
-    ASSERT_TRUE(index);
-    const Plan plan = localPlan(QStringLiteral("入口"), *index, kStart, kStart);
+    QString folder;
+    const Plan plan = firstMinutePlan(base.path(), 1, 10, &folder);
+    ASSERT_EQ(plan.pieces.size(), 10);
     ASSERT_TRUE(QFile::remove(QDir(folder).filePath(pictureName(6))));
 
     // An older file of the target's name stays as it was.
@@ -229,17 +239,13 @@ TEST(ExportFailure, AFileThatIsNoPictureAndAnEmptyPlan) {
 TEST(ExportCancel, StopsAndLeavesNothing) {
     QTemporaryDir base;
     QTemporaryDir out;
-    const QString folder = testsupport::makeLocalRecording(base.path(), kStart, 3, 20);
-    QString error;
-    const auto index = readLocalIndex(folder, error);
-    ASSERT_TRUE(index);
-    Plan plan = localPlan(QStringLiteral("入口"), *index, kStart, kStart);
+    Plan plan = firstMinutePlan(base.path(), 3, 20);
+    ASSERT_EQ(plan.pieces.size(), 20);
     // A minute still to come from the recording server holds the copy at a known place.
     plan.pieces << Piece{
         Piece::Kind::Avi, {}, QStringLiteral("http://127.0.0.1:9/none.avi"), 60000};
     ExportJob job(plan, out.filePath(QStringLiteral("z.mp4")), Container::Mp4);
     QSignalSpy finished(&job, &ExportJob::finished);
-    QSignalSpy progress(&job, &ExportJob::progress);
     job.start();
     job.cancel();
     ASSERT_TRUE(finished.wait(30000));
