@@ -3,12 +3,16 @@
 #include "core/Messages.h"
 #include "core/RequestChannel.h"
 #include "core/Settings.h"
+#include "platform/base/Waits.h"
+#include "screenkit/Commands.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 #include <QStorageInfo>
 
@@ -96,11 +100,7 @@ frmExport::frmExport(ExportChoice choice, QWidget* owner)
     connect(cmdClose, &QPushButton::clicked, this, &frmExport::cmdClose_Click);
 }
 
-frmExport::~frmExport() {
-    if (isExporting()) {
-        gBusy = busyBefore_;
-    }
-}
+frmExport::~frmExport() = default;
 
 frmExport* frmExport::open(ExportChoice choice, QWidget* owner) {
     auto* dialog = new frmExport(std::move(choice), owner ? owner->window() : nullptr);
@@ -158,7 +158,7 @@ void frmExport::cmdRef_Click() {
 }
 
 void frmExport::cmdStart_Click() {
-    if (isExporting()) {
+    if (isExporting() || RefuseCommand()) {
         return;
     }
     const int first = cmbFrom->currentIndex();
@@ -195,16 +195,23 @@ void frmExport::cmdStart_Click() {
     gExportFolder = QFileInfo(absolute).absolutePath();
     job_ = std::make_unique<videoexport::ExportJob>(std::move(plan), absolute, container());
     connect(job_.get(), &videoexport::ExportJob::progress, this, &frmExport::showProgress);
-    connect(job_.get(), &videoexport::ExportJob::finished, this, &frmExport::exportEnded);
-    busyBefore_ = gBusy;
-    gBusy = true; // the other screens answer with the busy message meanwhile
     setInputsEnabled(false);
     picProg->setValue(0);
     lblBytes->setText(QStringLiteral("0 MB"));
     lblLeft->clear();
     lblMsg->setText(QStringLiteral("書き出し中…"));
     clock_.start();
-    job_->start();
+    {
+        // The program's own kind of wait: the user interface runs, and the other screens answer
+        // with the busy message until the copy has ended.
+        const waits::Scope wait;
+        const QScopedValueRollback busy(gBusy, true);
+        QEventLoop loop;
+        connect(job_.get(), &videoexport::ExportJob::finished, &loop, &QEventLoop::quit);
+        job_->start();
+        loop.exec();
+    }
+    exportEnded();
 }
 
 void frmExport::showProgress(qint64 bytes, double fraction) {
@@ -218,7 +225,6 @@ void frmExport::showProgress(qint64 bytes, double fraction) {
 }
 
 void frmExport::exportEnded() {
-    gBusy = busyBefore_;
     setInputsEnabled(true);
     lblLeft->clear();
     const auto& result = job_->result();

@@ -34,7 +34,8 @@ std::optional<QString> ExportTargetProblem(const QString& target, qint64 estimat
 
 // The export dialog "書き出し": the stretch, the file and its kind, the progress of the copy with
 // its bytes and time left, and a cancel (the button or Esc). It opens modal over the program
-// and closes itself; while it exports, the other screens get the busy rule.
+// and closes itself. The export is a wait of the program's kind: the user interface keeps
+// running, and the other screens answer with the busy message until it has ended.
 class frmExport : public QWidget {
     Q_OBJECT
 
@@ -90,6 +91,5 @@ private:
     ExportChoice choice_;
     std::unique_ptr<videoexport::ExportJob> job_;
     QElapsedTimer clock_;
-    bool busyBefore_ = false; // gBusy as it was when the export started
-    bool nameTyped_ = false;  // the user chose or typed a name: a new stretch keeps it
+    bool nameTyped_ = false; // the user chose or typed a name: a new stretch keeps it
 };

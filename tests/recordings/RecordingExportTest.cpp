@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "export/VideoExport.h"
 #include "platform/base/Dialogs.h"
+#include "platform/base/Waits.h"
 #include "recordings/RecordingFiles.h"
 
 #include <QComboBox>
@@ -43,12 +44,20 @@ protected:
         chooseRow(list, 1);
         click(list, "cmdPlay");
         QWidget* player = shown("RecAviPlayerf");
-        EXPECT_TRUE(QTest::qWaitFor([] { return gRecordingFiles.size() == 65; }, 10000));
+        // The load is over once the caption describes the recording and the stills have come.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return player->windowTitle().contains(QStringLiteral("<<サイズ")) &&
+                       !waits::running();
+            },
+            10000));
+        EXPECT_EQ(gRecordingFiles.size(), 65);
         click(player, "cmdExport");
         return shown("frmExport");
     }
 
-    // Starts the export into the folder under the name the dialog proposes.
+    // Runs the export into the folder under the name the dialog proposes; the dialog's wait
+    // returns once it has ended.
     QString start(QWidget* dialog) {
         auto* file = control<QLineEdit>(dialog, "txtFile");
         const QString target = out.filePath(QFileInfo(file->text()).fileName());
@@ -84,7 +93,6 @@ TEST_F(RecordingExport, TheHalfHourPlayedWithItsMissingMinuteLeftAsAGap) {
     EXPECT_TRUE(proposed.endsWith("_20261130-0930-1000.mp4")) << proposed.toStdString();
 
     const QString target = start(dialog);
-    EXPECT_TRUE(gBusy); // the other screens answer with the busy message meanwhile
     ASSERT_TRUE(ended(script));
     ASSERT_EQ(script.boxes.size(), 1);
     EXPECT_TRUE(script.texts()[0].startsWith(kDone)) << script.texts()[0].toStdString();
@@ -175,12 +183,23 @@ TEST_F(RecordingExport, ACancelOrAFailedMinuteLeavesNoFileAndSaysWhy) {
         QWidget* dialog = openDialog();
         ASSERT_GE(gRecordingFiles.size(), 3);
         demo->setFault(recPath(gRecordingFiles[2]), c.fault);
-        start(dialog);
-        ASSERT_TRUE(gBusy);
+        bool busyMeanwhile = false;
         if (c.cancel) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            // The third minute keeps the export waiting: the other screens get the busy
+            // message, and Esc stops it.
+            testsupport::duringNextWait(dialog, [&] {
+                busyMeanwhile = gBusy && RefuseWhileBusy();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
         }
+        start(dialog);
         ASSERT_TRUE(ended(script));
+        if (c.cancel) {
+            EXPECT_TRUE(busyMeanwhile);
+            ASSERT_EQ(script.boxes.size(), 2);
+            EXPECT_EQ(script.texts()[0], kBusyMessage);
+            script.boxes.removeFirst();
+        }
         ASSERT_EQ(script.boxes.size(), 1);
         EXPECT_TRUE(script.texts()[0].contains(c.says)) << script.texts()[0].toStdString();
         EXPECT_EQ(script.texts()[0].contains(QStringLiteral("中止")), c.cancel);
