@@ -4,6 +4,7 @@
 // a local recording of 10,800 pictures (an hour at 3 a second) against `ffmpeg -framerate 3 -i
 // %07d.jpg -c copy`. Median of 3 rounds each; the frames and the duration of each file are read
 // back, and the longest time the user interface went without running a timer is reported.
+// --shots DIR also saves a picture of the export dialog there.
 #include "BenchSupport.h"
 #include "DemoService.h"
 #include "LocalRecordingMaker.h"
@@ -218,6 +219,15 @@ int main(int argc, char** argv) {
                 serverFfmpeg, work.filePath(QStringLiteral("server.mp4")), expectedFrames, spanMs);
     if (!summary) {
         return 1;
+    }
+    // --shots DIR: also saves a picture of the dialog there, as the player opens it.
+    if (const QString shots = shotsFolder(); !shots.isEmpty()) {
+        PlaybackTarget shown;
+        shown.CameraName = QStringLiteral("入口");
+        shown.StoreName = QStringLiteral("本店");
+        frmExport dialog(RecordingExportChoice(shown, gRecordingFiles, 1));
+        dialog.show();
+        dialog.grab().save(QDir(shots).filePath(QStringLiteral("export-dialog.png")));
     }
     std::printf("%s\n", qPrintable(*summary));
     return 0;
