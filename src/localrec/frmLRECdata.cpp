@@ -2,6 +2,7 @@
 
 #include "DeleteLocalRecording.h"
 #include "LoadLocalRecordings.h"
+#include "LocalExport.h"
 #include "LocalRecState.h"
 #include "account/ShownFaults.h"
 #include "core/Messages.h"
@@ -25,6 +26,7 @@ frmLRECdata::frmLRECdata() {
     setFixedSize(kScreenSize);
     connect(cmdLook, &QPushButton::clicked, this, &frmLRECdata::cmdLook_Click);
     connect(cmdDel, &QPushButton::clicked, this, &frmLRECdata::cmdDel_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &frmLRECdata::cmdExport_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmLRECdata::cmdClose_Click);
     Form_Load();
 }
@@ -102,6 +104,21 @@ void frmLRECdata::cmdDel_Click() {
                     dialogs::Icon::Information);
     }
     reload();
+}
+
+void frmLRECdata::cmdExport_Click() {
+    const int row = checkedRow(QStringLiteral("現在録画はありません。"),
+                               QStringLiteral("書き出す録画を選択してください。"));
+    if (row == 0) {
+        return;
+    }
+    QString error;
+    if (auto choice = LocalExportChoice(gLocalRecordings[row], error)) {
+        frmExport::open(std::move(*choice), this);
+    } else {
+        ShowMessage(QStringLiteral("この録画は書き出せません。\r\n") + error,
+                    dialogs::Icon::Critical);
+    }
 }
 
 void frmLRECdata::cmdClose_Click() {

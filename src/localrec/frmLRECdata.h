@@ -22,11 +22,14 @@ public:
     KIT_CONTROL(QLabel, lblSize, kit::Px({20, 394, 400, 24}));
     KIT_CONTROL(QPushButton, cmdLook, kit::Px({20, 430, 160, 38}), QStringLiteral("録画を見る"));
     KIT_CONTROL(QPushButton, cmdDel, kit::Px({20, 430, 160, 38}), QStringLiteral("録画を消す"));
+    KIT_CONTROL(QPushButton, cmdExport, kit::Px({190, 430, 160, 38}), QStringLiteral("書き出し…"));
     KIT_CONTROL(QPushButton, cmdClose, kit::Px({660, 430, 120, 38}), QStringLiteral("閉じる"));
 
 public slots:
     void cmdLook_Click();
     void cmdDel_Click();
+    // Opens the export dialog on the selected recording, the whole of it preset.
+    void cmdExport_Click();
     void cmdClose_Click();
 
 private:

@@ -36,6 +36,7 @@ PlaybackTarget entryTarget(const Entry& entry, qint16 weekday, qint16 mode) {
     target.Mode = mode;
     target.SizeCode = entry.SIZE;
     target.FrameRate = entry.FRCNT;
+    target.RecordedKb = entry.RECSIZE;
     return target;
 }
 

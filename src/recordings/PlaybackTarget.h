@@ -15,6 +15,8 @@ struct PlaybackTarget {
     qint16 Mode = 0;      // kTimerMode or kWeekdayMode
     qint16 SizeCode = 0;  // 1 for 320x240, any other value 640x480
     qint16 FrameRate = 0; // pictures a second; 0 for the camera's own rate
+    // RECSIZE of the row: what the recording takes, in KB.
+    qint32 RecordedKb = 0;
 };
 
 // Written by the play list just before it opens the player; kept after the player closes.

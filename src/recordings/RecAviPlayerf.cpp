@@ -3,6 +3,7 @@
 #include "Hourglass.h"
 #include "PlaybackTarget.h"
 #include "RecordedData.h"
+#include "RecordingExport.h"
 #include "RecordingFiles.h"
 #include "core/Messages.h"
 #include "core/RequestChannel.h"
@@ -102,6 +103,7 @@ RecAviPlayerf::RecAviPlayerf() {
     connect(cmdST, &QPushButton::clicked, this, &RecAviPlayerf::cmdST_Click);
     connect(cmbSpeed, &QComboBox::currentIndexChanged, this, &RecAviPlayerf::cmbSpeed_Click);
     connect(Command4, &QPushButton::clicked, this, &RecAviPlayerf::Command4_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &RecAviPlayerf::cmdExport_Click);
     connect(cmdClose, &QPushButton::clicked, this, &RecAviPlayerf::cmdClose_Click);
 
     screens::removeCloseCommand(this);
@@ -186,6 +188,18 @@ void RecAviPlayerf::cmbSpeed_Click() {
 
 void RecAviPlayerf::Command4_Click() {
     setVideoFullScreen(true);
+}
+
+void RecAviPlayerf::cmdExport_Click() {
+    if (RefuseCommand()) {
+        return;
+    }
+    if (!m_playback || gRecordingFiles.isEmpty()) {
+        ShowMessage(kNoRecordingText, dialogs::Icon::Critical);
+        return;
+    }
+    frmExport::open(RecordingExportChoice(gPlaybackTarget, gRecordingFiles, lstDet->currentRow()),
+                    this);
 }
 
 void RecAviPlayerf::cmdClose_Click() {

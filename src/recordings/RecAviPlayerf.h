@@ -38,6 +38,7 @@ public:
     KIT_CONTROL(QPushButton, cmdBack, kit::Px({194, 500, 100, 32}), QStringLiteral("１分前"));
     KIT_CONTROL(QPushButton, cmdST, kit::Px({300, 500, 100, 32}), QStringLiteral("一分後"));
     KIT_CONTROL(QComboBox, cmbSpeed, kit::Px({406, 500, 90, 32}));
+    KIT_CONTROL(QPushButton, cmdExport, kit::Px({502, 500, 156, 32}), QStringLiteral("書き出し…"));
     KIT_CONTROL(QPushButton, Command4, kit::Px({664, 500, 170, 32}),
                 QStringLiteral("フルスクリーン"));
     KIT_CONTROL(QPushButton, cmdClose, kit::Px({846, 500, 142, 32}), QStringLiteral("閉じる"));
@@ -58,6 +59,8 @@ public slots:
     void cmdST_Click();
     void cmbSpeed_Click();
     void Command4_Click();
+    // Opens the export dialog on the half-hour being played.
+    void cmdExport_Click();
     void cmdClose_Click();
 
 protected:

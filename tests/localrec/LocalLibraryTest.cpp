@@ -1,7 +1,9 @@
 #include "LocalLibraryFixture.h"
+#include "LocalRecordingMaker.h"
 #include "ScreenDriver.h"
 #include "core/RequestChannel.h"
 #include "core/ViewState.h"
+#include "export/VideoExport.h"
 #include "localrec/DeleteLocalRecording.h"
 #include "localrec/LoadLocalRecordings.h"
 #include "localrec/PlayerPage.h"
@@ -11,11 +13,14 @@
 #include "platform/gui/Grid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -496,3 +501,67 @@ TEST_F(LocalLibrary, ALinkOutOfTheRecordingFolderIsNoRecording) {
 }
 
 } // namespace
+
+// A local recording with a gap of 90 seconds in its index, whole or a stretch by time, into one
+// file read back with libavformat; a folder whose index says nothing is refused.
+TEST_F(LocalLibrary, ExportsARecordingWholeOrAStretchWithItsGapKept) {
+    const QDateTime start(QDate(2025, 12, 13), QTime(10, 0, 5));
+    // Pictures 1-100 from 10:00:05, 101-200 from 10:02:08.
+    const QString folder = testsupport::makeLocalRecording(base.path(), start, 3, 200, {{100, 90}});
+    const QString empty = recording("C002_20251213110000", {1000});
+    writeLog({logLine("C001", folder), logLine("C002", empty, "202512131100")});
+    QWidget* list = openList("L");
+    auto* grid = control<Grid>(list, "vsfgRec");
+    QTemporaryDir out;
+
+    const struct {
+        const char* name;
+        int from; // minute indexes chosen, -1: as preset
+        int to;
+        int frames;
+        QString file;
+        qint64 longestStep; // ms between two pictures at the most
+    } cases[] = {
+        {"whole", -1, -1, 200, "入口_20251213-1000-1003.mp4", 90333},
+        {"the minute after the gap", 2, 2, 100, "入口_20251213-1002-1003.mp4", 333},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs::Script script;
+        chooseRow(grid, 1);
+        click(list, "cmdExport");
+        QWidget* dialog = shown("frmExport");
+        auto* from = control<QComboBox>(dialog, "cmbFrom");
+        auto* to = control<QComboBox>(dialog, "cmbTo");
+        EXPECT_EQ(from->currentText(), "2025/12/13 10:00");
+        EXPECT_EQ(to->currentText(), "2025/12/13 10:02");
+        if (c.from >= 0) {
+            from->setCurrentIndex(c.from);
+            to->setCurrentIndex(c.to);
+        }
+        auto* file = control<QLineEdit>(dialog, "txtFile");
+        EXPECT_EQ(QFileInfo(file->text()).fileName(), c.file);
+        file->setText(out.filePath(c.file));
+        click(dialog, "cmdStart");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !script.boxes.isEmpty() && !gBusy; }, 60000));
+        EXPECT_TRUE(script.texts()[0].startsWith("書き出しました。"))
+            << script.texts()[0].toStdString();
+        QString error;
+        const auto facts = videoexport::readFacts(out.filePath(c.file), error);
+        ASSERT_TRUE(facts) << error.toStdString();
+        EXPECT_EQ(facts->frames, c.frames);
+        qint64 longest = 0;
+        for (qsizetype i = 1; i < facts->packetMs.size(); ++i) {
+            longest = std::max(longest, facts->packetMs[i] - facts->packetMs[i - 1]);
+        }
+        EXPECT_NEAR(longest, c.longestStep, 1000);
+        testsupport::deleteWindows([](const QWidget* w) { return w->objectName() == "frmExport"; });
+    }
+
+    dialogs::Script script;
+    chooseRow(grid, 2);
+    click(list, "cmdExport");
+    ASSERT_EQ(script.boxes.size(), 1);
+    EXPECT_TRUE(script.texts()[0].startsWith("この録画は書き出せません。"));
+    EXPECT_EQ(testsupport::shownWindow("frmExport"), nullptr);
+}

@@ -1,0 +1,257 @@
+#include "LocalRecordingMaker.h"
+#include "export/ExportJob.h"
+#include "export/ExportPlans.h"
+#include "export/VideoExport.h"
+#include "export/frmExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace videoexport;
+
+const QDateTime kStart(QDate(2026, 12, 13), QTime(10, 0, 0));
+
+// Runs an export to its end and gives its result.
+ExportJob::Result runExport(const Plan& plan, const QString& target, Container container) {
+    ExportJob job(plan, target, container);
+    QSignalSpy finished(&job, &ExportJob::finished);
+    job.start();
+    EXPECT_TRUE(finished.wait(60000));
+    return job.result();
+}
+
+// The plan of the first minute of a local recording made below base; its folder goes to folder.
+Plan firstMinutePlan(const QString& base, int rate, int pictures, QString* folder = nullptr) {
+    const QString made = testsupport::makeLocalRecording(base, kStart, rate, pictures);
+    if (folder) {
+        *folder = made;
+    }
+    QString error;
+    const auto index = readLocalIndex(made, error);
+    EXPECT_TRUE(index) << error.toStdString();
+    return index ? localPlan(QStringLiteral("入口"), *index, kStart, kStart) : Plan{};
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST(LocalPictureTimes, FollowTheRateAndTheGaps) {
+    struct Case {
+        const char* name;
+        int rate;
+        int pictures;
+        QList<testsupport::MadeGap> gaps;
+        QList<qint64> expected; // ms from the start
+    };
+    const Case cases[] = {
+        {"no gap", 2, 4, {}, {0, 500, 1000, 1500}},
+        {"a gap after picture 2", 1, 4, {{2, 10}}, {0, 1000, 12000, 13000}},
+        {"a gap before the first picture", 1, 2, {{0, 5}}, {5000, 6000}},
+        {"two gaps", 1, 4, {{1, 3}, {3, 7}}, {0, 4000, 5000, 13000}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir base;
+        const QString folder =
+            testsupport::makeLocalRecording(base.path(), kStart, c.rate, c.pictures, c.gaps);
+        QString error;
+        const auto index = readLocalIndex(folder, error);
+        ASSERT_TRUE(index) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(pictureTimes(*index), c.expected) << c.name;
+    }
+}
+
+TEST(LocalPictureTimes, AGapStillOpenAndAFolderWithoutIndex) {
+    QTemporaryDir base;
+    const QString folder = testsupport::makeLocalRecording(base.path(), kStart, 1, 3);
+    // A gap the recorder has not closed yet (the recording runs) moves nothing.
+    QFile index(QDir(folder).filePath(kIndexName));
+    ASSERT_TRUE(index.open(QIODevice::Append));
+    index.write("GAPS=1\r\nGAP1=1,20261213100000,\r\n");
+    index.close();
+    QString error;
+    const auto read = readLocalIndex(folder, error);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(pictureTimes(*read), (QList<qint64>{0, 1000, 2000}));
+
+    EXPECT_FALSE(readLocalIndex(base.path(), error));
+    EXPECT_TRUE(error.contains(kIndexName)) << error.toStdString();
+}
+
+TEST(StoredPlan, KeepsEachMinuteAtItsTimeAndCountsTheMissing) {
+    QList<RecordedMinute> minutes;
+    for (int m = 0; m < 5; ++m) {
+        minutes << RecordedMinute{kStart.addSecs(60 * m),
+                                  m == 2 ? QString()
+                                         : QStringLiteral("http://127.0.0.1/%1").arg(m)};
+    }
+    const Plan plan = storedPlan(QStringLiteral("入口"), minutes, 1, 4, 4000);
+    EXPECT_EQ(plan.start, kStart.addSecs(60));
+    ASSERT_EQ(plan.pieces.size(), 4);
+    EXPECT_EQ(plan.missingMinutes, 1);
+    EXPECT_EQ(plan.pieces[1].kind, Piece::Kind::Missing);
+    EXPECT_EQ(plan.pieces[2].atMs, 120000);
+    EXPECT_EQ(plan.pieces[3].url, QStringLiteral("http://127.0.0.1/4"));
+    EXPECT_EQ(plan.estimatedBytes, 3000); // 3 of the 4 minutes with video
+}
+
+TEST(DefaultFileName, CameraStartAndEndOfTheLastMinute) {
+    const struct {
+        QString camera;
+        Container container;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("入口"), Container::Mp4, QStringLiteral("入口_20261213-1000-1030.mp4")},
+        {QStringLiteral("../裏/口"), Container::Mkv,
+         QStringLiteral("_.._裏_口_20261213-1000-1030.mkv")},
+        {QStringLiteral(""), Container::Mp4, QStringLiteral("__20261213-1000-1030.mp4")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(defaultFileName(c.camera, kStart, kStart.addSecs(29 * 60), c.container),
+                  c.expected);
+    }
+}
+
+TEST(ExportTargetProblem, RefusesBeforeWriting) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("taken.mp4"));
+    const QString ok = dir.filePath(QStringLiteral("a.mp4"));
+    const struct {
+        const char* name;
+        QString target;
+        qint64 estimate;
+        qint64 free;
+        QString starts; // empty: no problem
+    } cases[] = {
+        {"fine", ok, 1000, 2000, {}},
+        {"space unknown", ok, 1000, -1, {}},
+        {"too little space", ok, 3000, 2000, QStringLiteral("空き容量が足りません。")},
+        {"no folder", dir.filePath(QStringLiteral("none/a.mp4")), 0, -1,
+         QStringLiteral("書き出し先のフォルダがありません。")},
+        {"a folder of that name", dir.filePath(QStringLiteral("taken.mp4")), 0, -1,
+         QStringLiteral("同じ名前のフォルダがあります。")},
+        {"a name too long", dir.filePath(QString(300, u'a')), 0, -1,
+         QStringLiteral("このファイル名は使えません。")},
+    };
+    for (const auto& c : cases) {
+        const auto problem = ExportTargetProblem(c.target, c.estimate, c.free);
+        if (c.starts.isEmpty()) {
+            EXPECT_FALSE(problem) << c.name << ": " << problem.value_or(QString()).toStdString();
+        } else {
+            ASSERT_TRUE(problem) << c.name;
+            EXPECT_TRUE(problem->startsWith(c.starts)) << c.name << ": " << problem->toStdString();
+        }
+    }
+}
+
+// A local recording with a gap, written into each container and read back.
+class LocalExport : public testing::TestWithParam<Container> {};
+
+TEST_P(LocalExport, CopiesEveryPictureAtItsTimeAndKeepsTheGap) {
+    QTemporaryDir base;
+    QTemporaryDir out;
+    const QString folder = testsupport::makeLocalRecording(base.path(), kStart, 3, 30, {{12, 40}});
+    QString error;
+    const auto index = readLocalIndex(folder, error);
+    ASSERT_TRUE(index) << error.toStdString();
+    const QList<QDateTime> minutes = localMinutes(*index);
+    ASSERT_EQ(minutes.size(), 1);
+    const Plan plan = localPlan(QStringLiteral("入口"), *index, minutes.first(), minutes.last());
+    ASSERT_EQ(plan.pieces.size(), 30);
+
+    const QString target = out.filePath(QStringLiteral("入口") + suffixOf(GetParam()));
+    const ExportJob::Result result = runExport(plan, target, GetParam());
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    EXPECT_EQ(result.frames, 30);
+    EXPECT_EQ(filesIn(out.path()), QStringList{QFileInfo(target).fileName()});
+
+    const auto facts = readFacts(target, error);
+    ASSERT_TRUE(facts) << error.toStdString();
+    EXPECT_EQ(facts->codec, QStringLiteral("mjpeg"));
+    if (GetParam() == Container::Mp4) {
+        EXPECT_EQ(facts->tag, QStringLiteral("mp4v"));
+    }
+    EXPECT_EQ(facts->frames, 30);
+    EXPECT_EQ(facts->title, QStringLiteral("入口"));
+    EXPECT_TRUE(facts->creationTime.startsWith(
+        kStart.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))))
+        << facts->creationTime.toStdString();
+    // The 40 seconds without pictures stay in the file's time, between pictures 12 and 13.
+    const qint64 jump = facts->packetMs[12] - facts->packetMs[11];
+    EXPECT_NEAR(jump, 40333, 1000);
+    const qint64 span = plan.pieces.last().atMs + plan.pictureMs;
+    EXPECT_NEAR(facts->durationMs, span, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, LocalExport, testing::Values(Container::Mp4, Container::Mkv),
+                         [](const auto& info) {
+                             return info.param == Container::Mp4 ? "Mp4" : "Mkv";
+                         });
+
+TEST(ExportFailure, AMissingPictureLeavesNothingAndSaysWhich) {
+    QTemporaryDir base;
+    QTemporaryDir out;
+    QString folder;
+    const Plan plan = firstMinutePlan(base.path(), 1, 10, &folder);
+    ASSERT_EQ(plan.pieces.size(), 10);
+    ASSERT_TRUE(QFile::remove(QDir(folder).filePath(pictureName(6))));
+
+    // An older file of the target's name stays as it was.
+    const QString target = out.filePath(QStringLiteral("x.mp4"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    const ExportJob::Result result = runExport(plan, target, Container::Mp4);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_TRUE(result.reason.contains(pictureName(6))) << result.reason.toStdString();
+    EXPECT_EQ(filesIn(out.path()), QStringList{QStringLiteral("x.mp4")});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+}
+
+TEST(ExportFailure, AFileThatIsNoPictureAndAnEmptyPlan) {
+    QTemporaryDir out;
+    QFile notJpeg(out.filePath(QStringLiteral("0000001.jpg")));
+    ASSERT_TRUE(notJpeg.open(QIODevice::WriteOnly));
+    notJpeg.write("not a picture");
+    notJpeg.close();
+    Plan plan;
+    plan.pieces << Piece{Piece::Kind::Jpeg, notJpeg.fileName(), {}, 0};
+    const QString target = out.filePath(QStringLiteral("y.mkv"));
+    ExportJob::Result result = runExport(plan, target, Container::Mkv);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("JPEG"))) << result.reason.toStdString();
+
+    result = runExport(Plan{}, target, Container::Mkv);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(filesIn(out.path()), QStringList{QStringLiteral("0000001.jpg")});
+}
+
+TEST(ExportCancel, StopsAndLeavesNothing) {
+    QTemporaryDir base;
+    QTemporaryDir out;
+    Plan plan = firstMinutePlan(base.path(), 3, 20);
+    ASSERT_EQ(plan.pieces.size(), 20);
+    // A minute still to come from the recording server holds the copy at a known place.
+    plan.pieces << Piece{
+        Piece::Kind::Avi, {}, QStringLiteral("http://127.0.0.1:9/none.avi"), 60000};
+    ExportJob job(plan, out.filePath(QStringLiteral("z.mp4")), Container::Mp4);
+    QSignalSpy finished(&job, &ExportJob::finished);
+    job.start();
+    job.cancel();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_FALSE(job.result().ok);
+    EXPECT_TRUE(job.result().cancelled);
+    EXPECT_TRUE(filesIn(out.path()).isEmpty()) << filesIn(out.path()).join(u' ').toStdString();
+}
+
+} // namespace
