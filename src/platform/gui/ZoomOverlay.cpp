@@ -104,7 +104,7 @@ bool ZoomOverlay::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect()); // full screen and back: the zoom holds
         }
-        if (event->type() != QEvent::KeyPress) {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel) {
             return false;
         }
     }
