@@ -561,6 +561,9 @@ TEST_F(RecordingPlayer, TheZoomHoldsAcrossMinutesAndFullScreenAndANewRecordingSt
     ASSERT_TRUE(runOut(player));
     ASSERT_TRUE(playsMinute(player, "202611300931.avi"));
     ASSERT_NE(activePlayer(player), first);
+    const qint64 shown = zoom->picture().cacheKey();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return zoom->picture().cacheKey() != shown; }, kPlayerWaitMs));
     EXPECT_EQ(zoom->zoom().factor(), factor);
     EXPECT_EQ(zoom->zoom().visiblePart(), part);
     EXPECT_TRUE(zoom->isVisible());

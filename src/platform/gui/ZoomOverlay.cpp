@@ -20,6 +20,9 @@ ZoomOverlay::ZoomOverlay(QWidget* host)
         "background: rgba(0, 0, 0, 150); color: white; padding: 1px 5px; border-radius: 3px;"));
     m_resetButton->setObjectName(QStringLiteral("cmdZoomReset"));
     m_resetButton->setText(QStringLiteral("等倍"));
+    m_resetButton->setStyleSheet(
+        QStringLiteral("background: white; color: #1f3d66; padding: 1px 6px;"
+                       " border: 1px solid #1f3d66; border-radius: 3px;"));
     m_resetButton->setFocusPolicy(Qt::NoFocus);
     m_resetButton->setCursor(Qt::ArrowCursor);
     auto* corner = new QHBoxLayout;
@@ -67,8 +70,8 @@ void ZoomOverlay::changed(double before) {
     if (m_zoom.zoomed()) {
         m_factorLabel->setText(m_zoom.label());
         if (isHidden()) {
-            raise();
             show();
+            raise(); // after show: a window of its own goes above the host's windows only then
         }
         update();
     } else if (!isHidden()) {

@@ -2,18 +2,11 @@
 
 #include "platform/gui/ZoomOverlay.h"
 
-#include <QGuiApplication>
 #include <QVideoFrame>
 #include <QVideoSink>
 
 VideoZoom::VideoZoom(QWidget* host, std::initializer_list<QVideoWidget*> videos)
     : QObject(host), m_overlay(new ZoomOverlay(host)), m_videos(videos) {
-    // A video is drawn in a window of its own; the overlay needs one too to lie above it. The
-    // offscreen platform has no windows within windows (nothing is drawn beneath the overlay
-    // there), and its backing store fails on a painted one that changes parent (full screen).
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        m_overlay->setAttribute(Qt::WA_NativeWindow);
-    }
     for (QVideoWidget* video : m_videos) {
         m_overlay->watchInput(video);
         // Frames are turned into pictures only while zoomed, and only those of the shown video.
@@ -24,6 +17,7 @@ VideoZoom::VideoZoom(QWidget* host, std::initializer_list<QVideoWidget*> videos)
         });
     }
     connect(m_overlay, &ZoomOverlay::zoomChanged, this, [this](double factor) {
+        showVideoSurfaces(factor <= 1.0);
         if (factor <= 1.0) {
             m_overlay->setPicture(QImage());
             return;
@@ -34,6 +28,16 @@ VideoZoom::VideoZoom(QWidget* host, std::initializer_list<QVideoWidget*> videos)
             }
         }
     });
+}
+
+void VideoZoom::showVideoSurfaces(bool show) {
+    for (QVideoWidget* video : m_videos) {
+        for (QWidget* surface : video->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (surface->inherits("QWindowContainer")) {
+                surface->setVisible(show);
+            }
+        }
+    }
 }
 
 void VideoZoom::showFrameOf(QVideoWidget* video) {

@@ -21,6 +21,10 @@ public:
 
 private:
     void showFrameOf(QVideoWidget* video);
+    // A video widget draws its frames in a window of its own, which lies above every widget
+    // painted over it; while zoomed those windows are hidden (the frames still arrive) and the
+    // overlay paints the picture instead.
+    void showVideoSurfaces(bool show);
 
     ZoomOverlay* m_overlay;
     std::vector<QVideoWidget*> m_videos;
