@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMediaPlayer>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -605,9 +606,10 @@ TEST_F(RecordingPlayer, TheZoomHoldsAcrossMinutesAndFullScreenAndANewRecordingSt
     // Zoomed, then another recording: it starts at 1x.
     testsupport::turnWheel(video, video->rect().center(), 3);
     ASSERT_GT(zoom->zoom().factor(), 1.0);
+    const QPointer<QWidget> closed(player);
     click(player, "cmdClose");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, kPlayerWaitMs));
     QWidget* next = play("frmSrecPlay");
-    ASSERT_NE(next, player);
     ASSERT_TRUE(playsMinute(next, "202611230900.avi"));
     auto* nextZoom = control<ZoomOverlay>(next, "picZoom");
     EXPECT_EQ(nextZoom->zoom().factor(), 1.0);
