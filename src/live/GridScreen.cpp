@@ -51,6 +51,9 @@ void GridScreen::setUpTiles(const Tiles& tiles) {
         tiles.lblNoCamera[t]->setPixmap(picture(QStringLiteral("lblNoCamera")));
         tiles.lblNoCamera[t]->setScaledContents(true);
         connect(title, &Label::clicked, this, [this, t] { lblTitle_Click(t); });
+        // A double click on the picture opens the camera as its title does; the single click
+        // before it has gone to the camera's viewer.
+        connect(tiles.ie[t], &BrowserView::doubleClicked, this, [this, t] { lblTitle_Click(t); });
     }
 }
 

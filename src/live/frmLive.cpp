@@ -17,6 +17,7 @@
 #include "localrec/LocalRecControls.h"
 #include "localrec/LocalRecState.h"
 #include "localrec/LocalRecording.h"
+#include "platform/gui/ZoomOverlay.h"
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 #include "session/Logout.h"
@@ -140,6 +141,9 @@ void frmLive::setUpControls() {
     connect(lblCamStop, &Label::clicked, this, &frmLive::lblCamStop_Click);
     connect(&timerAuto, &QTimer::timeout, this, &frmLive::timerAuto_Timer);
     connect(ie, &BrowserView::navigationError, this, [this] { mNavError = true; });
+    // A closer look at the picture, in the client only: the camera's optical zoom stays on the
+    // panel.
+    ie->enablePictureZoom();
     setUpCameraPanel();
     setUpLocalRecording();
 }
@@ -283,6 +287,7 @@ void frmLive::ShowCurrentCamera() {
     // would need a renderer process of its own, started beside the live page's at every change.
     sound->quit();
     sound->hide();
+    ie->pictureZoom()->reset(); // the zoom was the last camera's
     const int index = FindCurrentCamera();
     if (index < 0) {
         LiveWatch::of(this)->forget(ie); // what the viewer keeps is no camera's of this position

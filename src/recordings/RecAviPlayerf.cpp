@@ -10,6 +10,7 @@
 #include "core/ServiceAddresses.h"
 #include "core/Settings.h"
 #include "platform/base/ProgramServices.h"
+#include "platform/media/VideoZoom.h"
 #include "schedules/RecordingCamera.h"
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
@@ -83,6 +84,9 @@ RecAviPlayerf::RecAviPlayerf() {
         connect(WMP[i], &MediaPlayer::statusChanged, this,
                 [this, i](MediaPlayer::Status status) { WMP_StatusChange(i, status); });
     }
+    // A closer look: the zoom holds across the minutes and full screen, and goes with the screen,
+    // so a new recording starts at 1x.
+    new VideoZoom(fraVideo, {WMP[0], WMP[1]});
     lblPlayTime->setWordWrap(true);
     for (const auto& speed : kSpeeds) {
         cmbSpeed->addItem(QString::fromUtf8(speed.text), speed.rate);

@@ -12,8 +12,15 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace testsupport {
+
+void turnWheel(QWidget* widget, QPoint pos, int notches) {
+    QWheelEvent wheel(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, notches * 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
 
 void typeInto(const QWidget* screen, const char* name, const QString& text) {
     auto* field = control<QLineEdit>(screen, name);

@@ -35,6 +35,10 @@ inline void click(const QWidget* screen, const char* name) {
     QTest::mouseClick(control<QWidget>(screen, name), Qt::LeftButton);
 }
 
+// Turns the mouse wheel over widget at pos by notches (positive: away from the user), as the
+// window system delivers it: through the widget's event filters first.
+void turnWheel(QWidget* widget, QPoint pos, int notches);
+
 // Runs action once, from inside the next wait for a request (as soon as gBusy is set), as a
 // person clicking again while the program waits for the server.
 void duringNextRequest(QObject* context, std::function<void()> action);

@@ -424,6 +424,55 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{screens::name::frmLive9, "lblCam1", &gNineBlock, 1, "⑩"},
                       RoundTripCase{screens::name::frmLive16, "cmdOne", nullptr, 0, "①"}));
 
+struct PictureCase {
+    screens::Name screen;
+    qint16* block; // the block the screen shows (none for 16)
+    qint16 value;
+    int tile;
+    qint16 position; // the layout position the tile shows
+};
+
+class GridPictureDoubleClick : public GridScreens,
+                               public ::testing::WithParamInterface<PictureCase> {};
+
+// A single click on a tile's picture is the camera viewer's; a double click opens the single
+// view on that tile's camera, as its title does.
+TEST_P(GridPictureDoubleClick, OpensTheSingleViewOnThatTilesCamera) {
+    const PictureCase& c = GetParam();
+    gCurPage = kFullPage;
+    if (c.block) {
+        *c.block = c.value;
+    }
+    QPointer<QWidget> grid = open(c.screen);
+    ASSERT_TRUE(grid);
+    screens::clearRequested();
+    auto* tile = control<BrowserView>(grid, QStringLiteral("ie_%1").arg(c.tile).toLatin1());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tile->inputWidget() != nullptr; }, 10000));
+    QWidget* picture = tile->inputWidget();
+    const QPoint middle = picture->rect().center();
+
+    QTest::mouseClick(picture, Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(screens::requested().isEmpty());
+    EXPECT_TRUE(grid->isVisible());
+
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(screens::requested(), QStringList({"frmLive"}));
+    EXPECT_EQ(gSinglePos, c.position);
+    EXPECT_EQ(gViewMode, 1);
+    const QWidget* single = testsupport::shownWindow("frmLive");
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(control<QLabel>(single, "lblTitle")->text(),
+              PositionMark(c.position + 1) + gSelTable[FindCameraAt(c.position)].SELCAMNM);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return grid.isNull(); }, 5000));
+    EXPECT_TRUE(script.boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachScreen, GridPictureDoubleClick,
+    ::testing::Values(PictureCase{screens::name::frmLive4, &gQuadBlock, 2, 1, 9},
+                      PictureCase{screens::name::frmLive9, &gNineBlock, 1, 3, 12},
+                      PictureCase{screens::name::frmLive16, nullptr, 0, 5, 5}));
+
 // 16 -> single view by a tile's title -> 16, as a person clicks: the grid comes back with every
 // camera on its own tile, each page that camera's and streamed with that camera's own account;
 // once the last screen is gone, no browser page is left.

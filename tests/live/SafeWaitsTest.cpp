@@ -103,6 +103,40 @@ TEST_F(SafeWaits, ATileTitleClickedAgainDuringTheSwitchIsIgnored) {
     EXPECT_TRUE(script.boxes.isEmpty());
 }
 
+// A tile's picture double clicked while a title's switch builds the single view, and while the
+// grid fills a page: both are refused as the title is, and the grid goes only once.
+TEST_F(SafeWaits, APictureDoubleClickedDuringASwitchOrAFillIsIgnored) {
+    QWidget* grid = open(screens::name::frmLive16, kFullPage);
+    auto* tile = control<BrowserView>(grid, "ie_5");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tile->inputWidget() != nullptr; }, 10000));
+    QWidget* picture = tile->inputWidget();
+    int doubleClicks = 0;
+    QObject::connect(tile, &BrowserView::doubleClicked, grid, [&] { ++doubleClicks; });
+    duringNextWait(
+        grid, [&] { QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center()); });
+    QTest::mouseClick(control<QWidget>(grid, "lblTitle_3"), Qt::LeftButton);
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(screens::requested(), QStringList({"frmLive"}));
+    EXPECT_EQ(gSinglePos, 3);
+    EXPECT_EQ(shownLiveScreens(), QStringList({"frmLive"}));
+
+    testsupport::deleteWindows([](const QWidget*) { return true; });
+    grid = open(screens::name::frmLive16, kFullPage);
+    tile = control<BrowserView>(grid, "ie_5");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tile->inputWidget() != nullptr; }, 10000));
+    picture = tile->inputWidget();
+    doubleClicks = 0;
+    QObject::connect(tile, &BrowserView::doubleClicked, grid, [&] { ++doubleClicks; });
+    duringNextWait(
+        grid, [&] { QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center()); });
+    click(grid, "imgPage_0");
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(gCurPage, 0);
+    EXPECT_TRUE(screens::requested().isEmpty());
+    EXPECT_EQ(shownLiveScreens(), QStringList({"frmLive16"}));
+    EXPECT_TRUE(script.boxes.isEmpty());
+}
+
 // A title clicked while the grid fills a page is ignored; the grid shows the page.
 TEST_F(SafeWaits, ATileTitleClickedDuringAPageFillIsIgnored) {
     QWidget* grid = open(screens::name::frmLive16, 0);

@@ -7,6 +7,7 @@
 #include "core/ViewState.h"
 #include "platform/base/Dialogs.h"
 #include "platform/gui/Grid.h"
+#include "platform/gui/ZoomOverlay.h"
 #include "platform/media/MediaPlayer.h"
 #include "recordings/PlaybackTarget.h"
 #include "recordings/RecAviPlayerf.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QMediaPlayer>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
@@ -535,6 +537,84 @@ TEST_F(RecordingPlayer, FullScreenComesBackWithEscOrADoubleClick) {
     EXPECT_TRUE(video->isWindow());
     QTest::mouseDClick(activePlayer(player), Qt::LeftButton);
     EXPECT_FALSE(video->isWindow());
+}
+
+// The video's digital zoom belongs to the recording: it holds while the minutes swap and in
+// full screen, its keys work beside the video's own, and a new recording starts at 1x.
+TEST_F(RecordingPlayer, TheZoomHoldsAcrossMinutesAndFullScreenAndANewRecordingStartsAtOneX) {
+    QWidget* player = play("frmTrecPlay");
+    ASSERT_TRUE(playsMinute(player, "202611300930.avi"));
+    auto* zoom = control<ZoomOverlay>(player, "picZoom");
+    auto* video = control<QWidget>(player, "fraVideo");
+    EXPECT_TRUE(zoom->isHidden());
+    MediaPlayer* first = activePlayer(player);
+    testsupport::turnWheel(first, first->rect().center(), 4);
+    const double factor = zoom->zoom().factor();
+    EXPECT_NEAR(factor, 2.44140625, 1e-9);
+    EXPECT_TRUE(zoom->isVisible());
+    EXPECT_EQ(control<QLabel>(player, "lblZoom")->text(), "×2.4");
+    // It shows the recording's own frames (320x240).
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return zoom->picture().size() == QSize(320, 240); }, kPlayerWaitMs));
+    const QRectF part = zoom->zoom().visiblePart();
+
+    // The next minute plays in the other player: the zoom stays, fed by that player.
+    ASSERT_TRUE(runOut(player));
+    ASSERT_TRUE(playsMinute(player, "202611300931.avi"));
+    ASSERT_NE(activePlayer(player), first);
+    const qint64 shown = zoom->picture().cacheKey();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return zoom->picture().cacheKey() != shown; }, kPlayerWaitMs));
+    EXPECT_EQ(zoom->zoom().factor(), factor);
+    EXPECT_EQ(zoom->zoom().visiblePart(), part);
+    EXPECT_TRUE(zoom->isVisible());
+    click(player, "cmdST");
+    ASSERT_TRUE(playsMinute(player, "202611300932.avi"));
+    EXPECT_EQ(zoom->zoom().factor(), factor);
+
+    // Full screen and back: the zoom covers the video at every size.
+    click(player, "Command4");
+    ASSERT_TRUE(video->isWindow());
+    EXPECT_EQ(zoom->geometry(), video->rect());
+    EXPECT_EQ(zoom->zoom().factor(), factor);
+    EXPECT_TRUE(zoom->isVisible());
+    // Keys go to the zoomed picture while it shows, and on to the video when it has no use for
+    // them.
+    const auto keyTarget = [&]() -> QWidget* { return zoom->isVisible() ? zoom : video; };
+    QTest::keyClick(keyTarget(), Qt::Key_Escape);
+    EXPECT_FALSE(video->isWindow());
+    EXPECT_EQ(zoom->geometry(), video->rect());
+    EXPECT_EQ(zoom->zoom().visiblePart(), part);
+
+    // The keys: "+" and "-" step, "0" returns to 1x; the arrows still step the minutes.
+    QTest::keyClick(keyTarget(), Qt::Key_Plus);
+    EXPECT_NEAR(zoom->zoom().factor(), factor * 1.25, 1e-9);
+    QTest::keyClick(keyTarget(), Qt::Key_Right);
+    EXPECT_TRUE(playsMinute(player, "202611300933.avi"));
+    QTest::keyClick(keyTarget(), Qt::Key_0);
+    EXPECT_EQ(zoom->zoom().factor(), 1.0);
+    EXPECT_TRUE(zoom->isHidden());
+    QTest::keyClick(video, Qt::Key_Minus); // never below 1x
+    EXPECT_EQ(zoom->zoom().factor(), 1.0);
+    // The button returns to 1x as well.
+    testsupport::turnWheel(video, video->rect().center(), 2);
+    ASSERT_TRUE(zoom->isVisible());
+    click(player, "cmdZoomReset");
+    EXPECT_EQ(zoom->zoom().factor(), 1.0);
+    EXPECT_TRUE(zoom->isHidden());
+
+    // Zoomed, then another recording: it starts at 1x.
+    testsupport::turnWheel(video, video->rect().center(), 3);
+    ASSERT_GT(zoom->zoom().factor(), 1.0);
+    const QPointer<QWidget> closed(player);
+    click(player, "cmdClose");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, kPlayerWaitMs));
+    QWidget* next = play("frmSrecPlay");
+    ASSERT_TRUE(playsMinute(next, "202611230900.avi"));
+    auto* nextZoom = control<ZoomOverlay>(next, "picZoom");
+    EXPECT_EQ(nextZoom->zoom().factor(), 1.0);
+    EXPECT_TRUE(nextZoom->isHidden());
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
 }
 
 TEST_F(RecordingPlayer, FullScreenHasAMenuOfThePlayersCommands) {

@@ -1,9 +1,12 @@
 #include "BrowserView.h"
 
 #include "platform/base/Waits.h"
+#include "platform/gui/ZoomOverlay.h"
 
 #include <QAuthenticator>
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -17,6 +20,9 @@
 #include <unistd.h>
 
 namespace {
+
+// How often a zoomed view takes its page's picture: about 30 pictures a second.
+constexpr int kZoomFeedMs = 33;
 
 // One profile for every view, alive as long as the application: off the record (nothing
 // stored on disk), no cache, no cookies kept.
@@ -82,6 +88,8 @@ void openPopup(QWebEngineNewWindowRequest& request) {
 BrowserView::BrowserView(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_zoomFeed.setInterval(kZoomFeedMs);
+    connect(&m_zoomFeed, &QTimer::timeout, this, &BrowserView::feedZoom);
     createPage();
 }
 
@@ -116,6 +124,15 @@ void BrowserView::createPage() {
         page));
     m_view->setPage(page);
     layout()->addWidget(m_view);
+    setFocusProxy(m_view);
+    // The engine makes the widget that takes the page's mouse and keys later, as a child.
+    m_view->installEventFilter(this);
+    for (QObject* child : m_view->children()) {
+        watchInput(child);
+    }
+    if (m_zoom) {
+        m_zoom->raise();
+    }
 
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.url() != m_target) {
@@ -238,4 +255,62 @@ QUrl BrowserView::withCameraAccount(const QUrl& url) const {
 
 QImage BrowserView::snapshot() const {
     return m_view ? m_view->grab().toImage() : QImage();
+}
+
+QWidget* BrowserView::inputWidget() const {
+    return m_view ? m_view->focusProxy() : nullptr;
+}
+
+void BrowserView::enablePictureZoom() {
+    if (m_zoom) {
+        return;
+    }
+    m_zoom = new ZoomOverlay(this);
+    m_zoom->setDoubleClickResets(true);
+    if (m_view) {
+        for (QObject* child : m_view->children()) {
+            watchInput(child);
+        }
+    }
+    connect(m_zoom, &ZoomOverlay::zoomChanged, this, [this](double factor) {
+        if (factor > 1.0) {
+            if (!m_zoomFeed.isActive()) {
+                feedZoom();
+                m_zoomFeed.start();
+            }
+        } else {
+            m_zoomFeed.stop();
+            m_zoom->setPicture(QImage());
+        }
+    });
+}
+
+void BrowserView::feedZoom() {
+    if (m_zoom && m_view && m_zoom->isVisible()) {
+        m_zoom->setPicture(m_view->grab().toImage());
+    }
+}
+
+void BrowserView::watchInput(QObject* child) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || widget == m_zoom) {
+        return;
+    }
+    widget->removeEventFilter(this); // once, however often it is seen
+    widget->installEventFilter(this);
+    if (m_zoom) {
+        m_zoom->watchInput(widget);
+    }
+}
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view) {
+        if (event->type() == QEvent::ChildAdded) {
+            watchInput(static_cast<QChildEvent*>(event)->child());
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit doubleClicked();
+    }
+    return QWidget::eventFilter(watched, event);
 }

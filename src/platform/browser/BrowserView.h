@@ -2,11 +2,13 @@
 
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
+class ZoomOverlay;
 
 // The one place that knows the browser engine: a view that shows web pages with what the live
 // screens ask of a browser (navigate, stop, quit, busy, the document's ready state, a signal on
@@ -47,8 +49,19 @@ public:
     // otherwise url as it is.
     QUrl withCameraAccount(const QUrl& url) const;
 
-    // What the view shows now, as the screen shows it; null while it has no page.
+    // What the view's page shows now (without the picture zoom); null while it has no page.
     QImage snapshot() const;
+
+    // The widget of the page that takes the mouse and the keys; null while there is none.
+    QWidget* inputWidget() const;
+
+    // Gives the view a digital zoom of its picture (ZoomOverlay; a double click returns to 1x).
+    // While zoomed, the overlay shows the page's picture enlarged, taken from the page about 30
+    // times a second; the page itself is not changed and nothing is sent, and snapshot() keeps
+    // showing the whole page.
+    void enablePictureZoom();
+    // The zoom; null unless enabled.
+    ZoomOverlay* pictureZoom() const { return m_zoom; }
 
 signals:
     // The last navigation failed (no answer, refused, an HTTP error status).
@@ -58,8 +71,17 @@ signals:
     void newWindowRequested(const QUrl& url, bool& handled);
     // The page was stopped or quit: what it shows no longer changes.
     void pageEnded();
+    // The user double clicked the page's picture (the page gets the clicks as well).
+    void doubleClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Watches the page's input widgets as the engine makes them.
+    void watchInput(QObject* child);
+    void feedZoom();
+
     void createPage();
     void onNewWindow(QWebEngineNewWindowRequest& request);
     bool isCamera(const QUrl& url) const;
@@ -74,4 +96,6 @@ private:
     int m_cameraPort = 0;
     QString m_cameraUser;
     QString m_cameraPassword;
+    ZoomOverlay* m_zoom = nullptr;
+    QTimer m_zoomFeed;
 };
