@@ -57,6 +57,9 @@ mkdir -p "$home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 Xvfb :93 -screen 0 1280x1024x24 >/dev/null 2>&1 &
 pids+=("$!")
+# The display takes a moment to come up, longer on a busy machine: the client waits for it.
+for _ in $(seq 1 100); do DISPLAY=:93 xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=:93 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the virtual display did not start"
 env -u KANSHIRO_PROGRAM_DIR -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME \
     HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" DISPLAY=:93 QT_QPA_PLATFORM=xcb \
     "$root/usr/bin/kanshiro" >"$scratch/client.log" 2>&1 &
