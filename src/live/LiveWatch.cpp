@@ -95,7 +95,6 @@ void LiveWatch::watch(BrowserView* view, Reload reload) {
         known->loadedAt = now();
         known->lastPicture = 0;
         known->seen = QImage();
-        known->seenOnPage = false;
         return;
     }
     connect(view, &BrowserView::pageEnded, this, [this, view] { forget(view); });
