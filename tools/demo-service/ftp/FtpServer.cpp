@@ -7,13 +7,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -21,22 +21,11 @@ namespace demo {
 namespace {
 
 constexpr auto startDeadline = std::chrono::seconds(20);
-
-class Socket {
-public:
-    Socket() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        if (fd_ < 0) {
-            throw std::runtime_error("cannot create a socket");
-        }
-    }
-    ~Socket() { close(fd_); }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
+constexpr int listenBacklog = 128;
+// Where the server finds what the service hands it: the listening socket, and a pipe on which it
+// says it serves.
+constexpr int serverSocketFd = 3;
+constexpr int readyFd = 4;
 
 sockaddr_in loopback(int port) {
     sockaddr_in address{};
@@ -46,22 +35,37 @@ sockaddr_in loopback(int port) {
     return address;
 }
 
-// A port nothing listens on now: bind port 0, read what the system chose, release it.
-int freeLoopbackPort() {
-    Socket socket;
+// A socket listening on a loopback port the system chose. The service makes it and hands it to
+// the server, so that no other program can take the port between choosing it and listening on
+// it, and connections made before the server runs wait in the backlog.
+int listeningLoopbackSocket() {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address = loopback(0);
-    socklen_t length = sizeof address;
-    if (bind(socket.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(socket.fd(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        throw std::runtime_error("cannot find a free port for the FTP server");
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, listenBacklog) != 0) {
+        if (fd >= 0) {
+            close(fd);
+        }
+        throw std::runtime_error("cannot open a listening socket for the FTP server");
     }
+    return fd;
+}
+
+int portOf(int fd) {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     return ntohs(address.sin_port);
 }
 
-bool accepts(int port) {
-    Socket socket;
-    const sockaddr_in address = loopback(port);
-    return connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+// Puts the descriptors at the numbers the server expects, open across exec (async-signal-safe).
+// Both are first moved above those numbers, so that neither overwrites the other and dup2 never
+// meets itself (which would leave the close-on-exec flag set).
+void handOver(int listening, int readyPipe) {
+    const int movedListening = fcntl(listening, F_DUPFD_CLOEXEC, readyFd + 1);
+    const int movedReady = fcntl(readyPipe, F_DUPFD_CLOEXEC, readyFd + 1);
+    dup2(movedListening, serverSocketFd);
+    dup2(movedReady, readyFd);
 }
 
 // The service's environment with the FTP account, which the server reads from there.
@@ -93,8 +97,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 } // namespace
 
 FtpServer::FtpServer(const std::filesystem::path& script, const Accounts& accounts,
-                     const std::filesystem::path& root, const std::filesystem::path& logFile)
-    : port_(freeLoopbackPort()) {
+                     const std::filesystem::path& root, const std::filesystem::path& logFile) {
+    const int listening = listeningLoopbackSocket();
+    port_ = portOf(listening);
     std::vector<std::string> args = {"/usr/bin/python3", script.string(), std::to_string(port_),
                                      root.string()};
     const std::vector<char*> argv = pointers(args);
@@ -103,7 +108,14 @@ FtpServer::FtpServer(const std::filesystem::path& script, const Accounts& accoun
 
     const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (log < 0) {
+        close(listening);
         throw std::runtime_error("cannot open the FTP log " + logFile.string());
+    }
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        close(listening);
+        close(log);
+        throw std::runtime_error("cannot start the FTP server");
     }
     const pid_t parent = getpid();
     pid_ = fork();
@@ -112,6 +124,7 @@ FtpServer::FtpServer(const std::filesystem::path& script, const Accounts& accoun
         // out of the service's own output.
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
+        handOver(listening, ready[1]);
         // A stop signal the service blocks for its own handling must still end the server.
         sigset_t none;
         sigemptyset(&none);
@@ -124,31 +137,33 @@ FtpServer::FtpServer(const std::filesystem::path& script, const Accounts& accoun
         _exit(127);
     }
     close(log);
+    close(listening);
+    close(ready[1]);
     if (pid_ < 0) {
+        close(ready[0]);
         throw std::runtime_error("cannot start the FTP server");
     }
-    waitUntilAccepting();
+    waitUntilServing(ready[0]);
 }
 
 FtpServer::~FtpServer() {
     stop();
 }
 
-void FtpServer::waitUntilAccepting() {
-    const auto deadline = std::chrono::steady_clock::now() + startDeadline;
-    while (!accepts(port_)) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            throw std::runtime_error("the FTP server ended at start");
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            stop();
-            throw std::runtime_error("the FTP server did not come up");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// The server writes one line on the pipe once it serves; the pipe ends without it when the
+// server ends first.
+void FtpServer::waitUntilServing(int readyPipe) {
+    pollfd ready{readyPipe, POLLIN, 0};
+    const int timeout = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(startDeadline).count());
+    char line[16] = {};
+    const bool serving = poll(&ready, 1, timeout) == 1 && read(readyPipe, line, sizeof line) > 0;
+    close(readyPipe);
+    if (!serving) {
+        stop();
+        throw std::runtime_error("the FTP server did not come up");
     }
 }
-
 void FtpServer::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);

@@ -12,7 +12,7 @@ struct Accounts;
 // runs as a child process that ends with the service, even a killed one.
 class FtpServer {
 public:
-    // Starts it and waits until it accepts connections; throws when it does not come up.
+    // Starts it and waits until it serves; throws when it does not come up.
     FtpServer(const std::filesystem::path& script, const Accounts& accounts,
               const std::filesystem::path& root, const std::filesystem::path& logFile);
     ~FtpServer();
@@ -22,10 +22,10 @@ public:
     int port() const { return port_; }
 
 private:
-    void waitUntilAccepting();
+    void waitUntilServing(int readyPipe);
     void stop();
 
-    int port_;
+    int port_ = 0;
     pid_t pid_ = -1;
 };
 

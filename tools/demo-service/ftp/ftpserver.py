@@ -1,7 +1,9 @@
 """The demo service's FTP upload target, a pyftpdlib server on 127.0.0.1.
 
 Usage: /usr/bin/python3 ftpserver.py PORT ROOT, with the one account in the environment
-(KANSHIRO_FTP_USER, KANSHIRO_FTP_PASSWORD), so that it shows in no process list.
+(KANSHIRO_FTP_USER, KANSHIRO_FTP_PASSWORD), so that it shows in no process list. The service
+hands over the socket already listening on PORT as descriptor 3, and a pipe as descriptor 4 on
+which the server says "serving" once it does.
 
 The account is shared by every client, so it may do only what the client does: change into the
 company folders below /xml/ and store a layout file, user ID + "_NO2.xml", into a company
@@ -11,6 +13,7 @@ read, list, append, rename, delete, make folders, change modes or times, or stor
 
 import os
 import re
+import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -19,6 +22,8 @@ from pyftpdlib.servers import FTPServer
 
 LAYOUT_FILE = re.compile(r"[^/\\\x00]+_NO2\.xml")
 PASSIVE_PORTS = range(30000, 30101)
+SERVER_SOCKET_FD = 3
+READY_FD = 4
 
 
 class UploadAuthorizer(DummyAuthorizer):
@@ -64,7 +69,13 @@ def main():
     authorizer.add_user(os.environ["KANSHIRO_FTP_USER"], os.environ["KANSHIRO_FTP_PASSWORD"],
                         root, perm="ew")
     UploadHandler.authorizer = authorizer
-    FTPServer(("127.0.0.1", port), UploadHandler).serve_forever()
+    listening = socket.socket(fileno=SERVER_SOCKET_FD)
+    if listening.getsockname()[1] != port:
+        sys.exit("the socket handed over does not listen on port %d" % port)
+    server = FTPServer(listening, UploadHandler)
+    with os.fdopen(READY_FD, "w") as ready:
+        ready.write("serving\n")
+    server.serve_forever()
 
 
 if __name__ == "__main__":
