@@ -73,6 +73,15 @@ void FillCameraGrid(int n, QWidget* form) {
     const int block = GridBlock(n);
     showArrows(n, block, form);
 
+    QList<int> cameraOf(n, -1);
+    QStringList localAddrs;
+    for (int t = 0; t < n; ++t) {
+        cameraOf[t] = FindGridCamera(n, block, t);
+        if (cameraOf[t] >= 0) {
+            localAddrs.append(gSelTable[cameraOf[t]].SELCAMURL);
+        }
+    }
+
     for (int t = 0; t < n && alive; ++t) {
         QCoreApplication::processEvents();
         if (!alive) {
@@ -82,21 +91,19 @@ void FillCameraGrid(int n, QWidget* form) {
             placeholder->show();
         }
         if (auto* view = tileControl<BrowserView>(form, "ie", t)) {
-            LiveWatch::of(form)->forget(view); // refilled below when a camera is there
+            if (cameraOf[t] < 0) {
+                // Nothing streams behind the placeholder, and no engine page (each an engine
+                // process of its own while it has no site) is kept for a tile without a camera.
+                view->quit();
+            } else {
+                LiveWatch::of(form)->forget(view); // refilled below
+            }
         }
         const int p = n * block + t + 1;
         setTitle(form, t,
                  p > kPositions ? QString() : PositionMark(p) + QStringLiteral("カメラ未選択"));
     }
 
-    QList<int> cameraOf(n, -1);
-    QStringList localAddrs;
-    for (int t = 0; t < n; ++t) {
-        cameraOf[t] = FindGridCamera(n, block, t);
-        if (cameraOf[t] >= 0) {
-            localAddrs.append(gSelTable[cameraOf[t]].SELCAMURL);
-        }
-    }
     // One round of echoes for every tile instead of one echo wait per tile.
     const QSet<QString> answering = AnsweringAddresses(localAddrs);
 

@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QWebEngineView>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +103,17 @@ protected:
         }
         expected.sort();
         return expected;
+    }
+
+    // The viewers of the camera's 240x180 feed: one per tile that streams it.
+    static int tileViewers(const demohttp::DemoCamera& camera) {
+        int viewers = 0;
+        for (const auto& [key, value] : demohttp::cameraState(camera)) {
+            if (key.starts_with("feed 240x180 ")) {
+                viewers += QString::fromStdString(value).section(' ', 0, 0).section('=', 1).toInt();
+            }
+        }
+        return viewers;
     }
 
     dialogs::Script script;
@@ -186,15 +198,6 @@ TEST_F(GridScreens, QuittingTheTilesEndsTheirStreamsAndARefillBringsThemBack) {
     for (int tile = 0; tile < 16; ++tile) {
         cameras.append(demohttp::camera(*demo, gSelTable[FindCameraAt(tile)].SELCAMID));
     }
-    const auto tileViewers = [&](const demohttp::DemoCamera& camera) {
-        int viewers = 0;
-        for (const auto& [key, value] : demohttp::cameraState(camera)) {
-            if (key.starts_with("feed 240x180 ")) {
-                viewers += QString::fromStdString(value).section(' ', 0, 0).section('=', 1).toInt();
-            }
-        }
-        return viewers;
-    };
     ASSERT_EQ(tileViewers(cameras[0]), 1);
 
     {
@@ -222,6 +225,47 @@ TEST_F(GridScreens, QuittingTheTilesEndsTheirStreamsAndARefillBringsThemBack) {
         EXPECT_EQ(tileViewers(cameras[tile]), 1) << tile;
     }
     EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('\n').toStdString();
+}
+
+// A layout page with fewer cameras: the tiles left without one stop streaming the last page's
+// camera and hold no engine page (a page that has loaded nothing gets a renderer process of its
+// own from the engine).
+TEST_F(GridScreens, TilesLeftWithoutACameraEndTheirStreamAndHoldNoEnginePage) {
+    gCurPage = kFullPage;
+    QWidget* screen = open(screens::name::frmLive16);
+    ASSERT_NE(screen, nullptr);
+    QList<demohttp::DemoCamera> before;
+    for (int tile = 0; tile < 16; ++tile) {
+        before.append(demohttp::camera(*demo, gSelTable[FindCameraAt(tile)].SELCAMID));
+    }
+
+    click(screen, "imgPage_0");
+    ASSERT_EQ(gCurPage, 0);
+    QList<int> emptied;
+    for (int tile = 0; tile < 16; ++tile) {
+        if (FindGridCamera(16, 0, tile) < 0) {
+            emptied.append(tile);
+        }
+    }
+    ASSERT_FALSE(emptied.isEmpty());
+    ASSERT_LT(emptied.size(), 16);
+    for (const int tile : emptied) {
+        auto* view = control<BrowserView>(screen, QStringLiteral("ie_%1").arg(tile).toLatin1());
+        EXPECT_TRUE(placeholderShown(screen, tile)) << tile;
+        EXPECT_EQ(view->readyState(), "uninitialized") << tile;
+        for (const QWebEngineView* page : view->findChildren<QWebEngineView*>()) {
+            EXPECT_FALSE(page->isVisibleTo(view)) << tile;
+        }
+        const demohttp::DemoCamera& camera = before[tile];
+        const bool shownElsewhere =
+            std::any_of(gSelTable.begin(), gSelTable.end(), [&](const SelEntry& entry) {
+                return entry.SELPAGE == 0 && entry.SELCAMID == camera.id;
+            });
+        if (!shownElsewhere) {
+            EXPECT_TRUE(testsupport::waitUntil([&] { return tileViewers(camera) == 0; }, 5000))
+                << camera.id.toStdString();
+        }
+    }
 }
 
 TEST_F(GridScreens, AStalledCameraLeavesOnlyItsOwnTileLoading) {

@@ -90,7 +90,8 @@ BrowserView::BrowserView(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_zoomFeed.setInterval(kZoomFeedMs);
     connect(&m_zoomFeed, &QTimer::timeout, this, &BrowserView::feedZoom);
-    createPage();
+    // The engine page comes with the first navigation: a shown page that never loaded anything
+    // has no site, so the engine gives each such page a renderer process of its own.
 }
 
 BrowserView::~BrowserView() = default;
