@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <cstdio>
 #include <unistd.h>
 
 struct Memory {
@@ -85,4 +86,26 @@ inline double clientCpuMs() {
         ticks += fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
     }
     return ticks * msPerTick;
+}
+
+inline void printMemory(const char* label, const Memory& memory) {
+    std::printf("%-34s %2d processes  RSS %7.1f MB  PSS %7.1f MB\n", label, memory.processes,
+                memory.rssMb, memory.pssMb);
+}
+
+// One line per process of the client: its kind (the engine's --type, or the program's name) and
+// its PSS.
+inline void printProcesses() {
+    for (const qint64 pid : clientProcesses()) {
+        const QList<QByteArray> args =
+            readProc(QStringLiteral("/proc/%1/cmdline").arg(pid)).split('\0');
+        QByteArray kind = args.value(0).mid(args.value(0).lastIndexOf('/') + 1);
+        for (const QByteArray& arg : args) {
+            if (arg.startsWith("--type=")) {
+                kind = arg.mid(7);
+            }
+        }
+        std::printf("  process %7lld  %-22s PSS %7.1f MB\n", static_cast<long long>(pid),
+                    kind.constData(), rollupMb(pid, "Pss"));
+    }
 }

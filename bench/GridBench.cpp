@@ -30,11 +30,6 @@ int gTrips = 50;
 // The tile whose title leads from the 16-camera screen back to the single view.
 constexpr int kTitleTile = 5;
 
-void printMemory(const char* label, const Memory& memory) {
-    std::printf("%-34s %2d processes  RSS %7.1f MB  PSS %7.1f MB\n", label, memory.processes,
-                memory.rssMb, memory.pssMb);
-}
-
 // Lets deleted screens go and the tiles stream for a while.
 void settle(int ms) {
     QTest::qWait(ms);
@@ -232,6 +227,7 @@ int main(int argc, char** argv) {
     preferOffscreen();
     BrowserView::prepareEngine();
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as it comes, also into a pipe
     // --shots DIR: also saves a picture of each multi-camera screen there.
     const QString shots = shotsFolder();
     const QStringList args = QCoreApplication::arguments();
@@ -288,6 +284,7 @@ int main(int argc, char** argv) {
         gridMs, double(gridMs) / double(qMax<qint64>(singleMs, 1)));
 
     settle(3000);
+    printProcesses();
     const Memory streaming = clientMemory();
     printMemory("16 tiles streaming", streaming);
     streamFor(streamMinutes);

@@ -105,11 +105,24 @@ void BrowserView::prepareEngine() {
     if (!flags.contains("--process-per-site") && !flags.contains("--single-process")) {
         flags = (flags + " --process-per-site").trimmed();
     }
+    // Every camera picture is a new image, decoded into the engine's discardable memory, which it
+    // only gives back at its limit: 512 MB on a desktop, an eighth of that on a device it takes
+    // for a small one. Sixteen streaming tiles reached that limit within two minutes.
+    if (!flags.contains("--enable-low-end-device-mode")) {
+        flags = (flags + " --enable-low-end-device-mode").trimmed();
+    }
     // The engine holds a new page's first pictures back until the page itself has painted text or
     // a picture, or for half a second. A live page's picture is painted by the camera's viewer in
     // a frame, which does not count, so every live page would show its picture half a second
     // after it has arrived.
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withFeatureDisabled(flags, "PaintHolding"));
+    // Each view is a scene of its own that the toolkit composes into the window. With OpenGL
+    // (a software one where no graphics card serves the display) every new camera picture
+    // composes the whole window again: 16 tiles took 1.6 cores on a virtual display, in software
+    // 0.8, for the same pictures.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
 }
 
 void BrowserView::createPage() {

@@ -24,8 +24,10 @@ public:
 
     // Prepares the engine before the application object exists: the shared graphics context it
     // needs, its sandbox off when running as root (it refuses to start otherwise), one renderer
-    // process per site, which keeps many views of different cameras lean, and a page's pictures
-    // shown as soon as they are drawn. Flags the user gave in QTWEBENGINE_CHROMIUM_FLAGS are kept.
+    // process per site, which keeps many views of different cameras lean, a bounded memory for
+    // decoded pictures, a page's pictures shown as soon as they are drawn, and pages composed in
+    // software. Flags the user gave in
+    // QTWEBENGINE_CHROMIUM_FLAGS and a QT_QUICK_BACKEND the user chose are kept.
     static void prepareEngine();
 
     void navigate(const QUrl& url);

@@ -1,0 +1,116 @@
+// The yardstick for the 16-camera screen: sixteen plain browser views in a 4x4 window showing the
+// same 16 live pages of the demo's full layout page (every camera on a loopback address of its
+// own), with the engine flags the client uses but the toolkit's default composition, and nothing
+// of the client around them. Prints the processes, their memory after the pages filled and after
+// each minute of streaming, and the processor time per second of streaming, as the grid
+// benchmark prints them for the client.
+#include "ClientProcesses.h"
+#include "DemoLogin.h"
+#include "account/SessionModel.h"
+#include "core/ServiceAddresses.h"
+#include "live/CameraAddress.h"
+#include "platform/browser/BrowserView.h"
+
+#include <QApplication>
+#include <QAuthenticator>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <cstdio>
+
+namespace {
+
+constexpr qint16 kFullPage = 2;
+constexpr int kTiles = 16;
+constexpr int kLiveKind = 16;
+
+// Runs events for ms milliseconds.
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A plain view of the camera at position tile of the full page, answering that camera's
+// challenge with its account.
+QWebEngineView* plainView(QWebEngineProfile* profile, const SelEntry& camera, int* loaded) {
+    auto* view = new QWebEngineView;
+    auto* page = new QWebEnginePage(profile, view);
+    QObject::connect(page, &QWebEnginePage::authenticationRequired, page,
+                     [camera](const QUrl&, QAuthenticator* authenticator) {
+                         authenticator->setUser(camera.SELCAMUID);
+                         authenticator->setPassword(camera.SELCAMPWD);
+                     });
+    QObject::connect(page, &QWebEnginePage::loadFinished, page, [loaded](bool) { ++*loaded; });
+    view->setPage(page);
+    view->setUrl(QUrl(service::livePageUrl(camera.SELCAMID, kLiveKind,
+                                           SiteSuffix(camera.SELCAMURL, camera.SELCAMGURL))));
+    return view;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The toolkit's own way of composing the views, not the client's choice.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
+        qputenv("QT_QUICK_BACKEND", "rhi");
+    }
+    BrowserView::prepareEngine();
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as it comes, also into a pipe
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype at = args.indexOf(QStringLiteral("--stream-minutes"));
+    const int minutes = at > 0 ? qMax(1, args.value(at + 1).toInt()) : 1;
+
+    testsupport::DemoService demo(
+        {QStringLiteral("--no-ftp"), QStringLiteral("--own-camera-hosts")});
+    if (!logInToDemo(demo)) {
+        return 1;
+    }
+    auto* profile = new QWebEngineProfile(&app);
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int loaded = 0;
+    int placed = 0;
+    for (const SelEntry& camera : gSelTable) {
+        if (camera.SELPAGE != kFullPage || camera.SELPOS >= kTiles) {
+            continue;
+        }
+        QWebEngineView* view = plainView(profile, camera, &loaded);
+        view->setFixedSize(240, 180);
+        grid->addWidget(view, camera.SELPOS / 4, camera.SELPOS % 4);
+        ++placed;
+    }
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (loaded < placed && clock.elapsed() < 30000) {
+        runFor(50);
+    }
+    std::printf("plain views: %d of %d pages loaded in %lld ms\n", loaded, placed,
+                static_cast<long long>(clock.elapsed()));
+    runFor(3000);
+    printProcesses();
+    printMemory("16 plain views streaming", clientMemory());
+    for (int minute = 1; minute <= minutes; ++minute) {
+        const double cpuBefore = clientCpuMs();
+        clock.restart();
+        runFor(60 * 1000);
+        const double cores = (clientCpuMs() - cpuBefore) / static_cast<double>(clock.elapsed());
+        printMemory(qPrintable(QStringLiteral("after %1 min of streaming").arg(minute)),
+                    clientMemory());
+        std::printf("%-34s %.2f of a core in minute %d\n", "", cores, minute);
+    }
+    return 0;
+}

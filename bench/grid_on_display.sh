@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The 16-camera screen as users have it: on a display (a virtual one, 1280x1024) with every camera
+# on a loopback address of its own. Runs the grid benchmark (processes, memory after the screen
+# filled and after 1, 5 and 10 minutes of streaming, processor time, the switches), then the
+# yardstick of sixteen plain views of the same pages on the same kind of display.
+# Usage: bench/grid_on_display.sh [MINUTES] (10 unless given; build the benchmarks first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+minutes="${1:-10}"
+on_display() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$@"
+}
+echo "== the client's 16-camera screen"
+on_display build/bench/kanshiro-bench-grid --own-camera-hosts --stream-minutes "$minutes" \
+    --trips 5 --rounds 5
+echo "== the yardstick: 16 plain views"
+on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2
