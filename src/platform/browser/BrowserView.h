@@ -26,8 +26,8 @@ public:
     // needs, its sandbox off when running as root (it refuses to start otherwise), one renderer
     // process per site, which keeps many views of different cameras lean, a bounded memory for
     // decoded pictures, a page's pictures shown as soon as they are drawn, and pages composed in
-    // software. Flags the user gave in
-    // QTWEBENGINE_CHROMIUM_FLAGS and a QT_QUICK_BACKEND the user chose are kept.
+    // software. Flags the user gave in QTWEBENGINE_CHROMIUM_FLAGS and a QT_QUICK_BACKEND the user
+    // chose are kept.
     static void prepareEngine();
 
     void navigate(const QUrl& url);

@@ -3,6 +3,7 @@
 #include "store/Accounts.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -157,13 +158,18 @@ void FtpServer::waitUntilServing(int readyPipe) {
     const int timeout = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(startDeadline).count());
     char line[16] = {};
-    const bool serving = poll(&ready, 1, timeout) == 1 && read(readyPipe, line, sizeof line) > 0;
+    int polled = 0;
+    do {
+        polled = poll(&ready, 1, timeout);
+    } while (polled < 0 && errno == EINTR);
+    const bool serving = polled == 1 && read(readyPipe, line, sizeof line) > 0;
     close(readyPipe);
     if (!serving) {
         stop();
         throw std::runtime_error("the FTP server did not come up");
     }
 }
+
 void FtpServer::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
