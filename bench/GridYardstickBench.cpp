@@ -34,8 +34,8 @@ void runFor(int ms) {
     loop.exec();
 }
 
-// A plain view of the camera at position tile of the full page, answering that camera's
-// challenge with its account.
+// A plain view of the camera's live page, answering every challenge with that camera's account;
+// loaded counts the pages that finished loading.
 QWebEngineView* plainView(QWebEngineProfile* profile, const SelEntry& camera, int* loaded) {
     auto* view = new QWebEngineView;
     auto* page = new QWebEnginePage(profile, view);
