@@ -32,8 +32,7 @@ ExportJob::ExportJob(Plan plan, QString target, Container container, QObject* pa
 }
 
 ExportJob::~ExportJob() {
-    cancel_ = true;
-    arrived_.notify_all();
+    raiseCancel();
     if (worker_.joinable()) {
         worker_.join();
     }
@@ -62,9 +61,18 @@ void ExportJob::start() {
 }
 
 void ExportJob::cancel() {
-    cancel_ = true;
-    arrived_.notify_all();
+    raiseCancel();
     transfer_.cancel();
+}
+
+void ExportJob::raiseCancel() {
+    // Set under the lock the copy's wait checks it with: set between that check and the wait's
+    // sleep, the wake-up would be lost and the copy would wait for ever.
+    {
+        const std::lock_guard lock(mutex_);
+        cancel_ = true;
+    }
+    arrived_.notify_all();
 }
 
 void ExportJob::stopWithReason(const QString& reason) {

@@ -59,6 +59,7 @@ private:
     void fetchNext();
     void onFetched();
     void stopWithReason(const QString& reason);
+    void raiseCancel();
     void end(Result result);
 
     Plan plan_;
