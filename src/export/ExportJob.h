@@ -62,7 +62,9 @@ private:
     void raiseCancel();
     void end(Result result);
 
-    Plan plan_;
+    // Read by the copy's thread and the user interface's at once: const, so that neither
+    // detaches (copies) its shared lists under the other.
+    const Plan plan_;
     QString target_;
     Container container_;
     Result result_;

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +253,30 @@ TEST(ExportCancel, StopsAndLeavesNothing) {
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_FALSE(job.result().ok);
     EXPECT_TRUE(job.result().cancelled);
+    EXPECT_TRUE(filesIn(out.path()).isEmpty()) << filesIn(out.path()).join(u' ').toStdString();
+}
+
+TEST(ExportCancel, ACancelAtAnyMomentOfTheStartEndsTheExport) {
+    // A server that takes the request and never answers keeps the copy waiting for its minute.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/0930.avi").arg(silent.serverPort());
+    const Plan plan = storedPlan(QStringLiteral("入口"), {RecordedMinute{kStart, url}}, 0, 0, 0);
+    QTemporaryDir out;
+    // The cancel lands at another point of the copy's start each round: before its thread runs,
+    // as it checks for the minute, while it sleeps. Every job gets a copy of one plan, sharing
+    // its lists with the others, as a plan kept by its caller would.
+    for (int round = 0; round < 1500; ++round) {
+        ExportJob job(plan, out.filePath(QStringLiteral("z.mp4")), Container::Mp4);
+        QSignalSpy finished(&job, &ExportJob::finished);
+        job.start();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round % 60);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        job.cancel();
+        ASSERT_TRUE(finished.wait(10000)) << "round " << round;
+        EXPECT_TRUE(job.result().cancelled) << job.result().reason.toStdString();
+    }
     EXPECT_TRUE(filesIn(out.path()).isEmpty()) << filesIn(out.path()).join(u' ').toStdString();
 }
 
