@@ -335,8 +335,13 @@ qint64 Muxer::bytesWritten() const {
 
 std::optional<FileFacts> readFacts(const QString& path, QString& error) {
     InputCloser input;
+    // A file read from a server ends with an error when the server stops answering, instead of
+    // waiting for it for ever (the library's default).
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "rw_timeout", "10000000", 0); // µs
     int result =
-        avformat_open_input(&input.context, QFile::encodeName(path).constData(), nullptr, nullptr);
+        avformat_open_input(&input.context, QFile::encodeName(path).constData(), nullptr, &options);
+    av_dict_free(&options);
     if (result < 0 || (result = avformat_find_stream_info(input.context, nullptr)) < 0) {
         error = avError(result);
         return std::nullopt;

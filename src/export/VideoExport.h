@@ -79,7 +79,8 @@ private:
     int frames_ = 0;
 };
 
-// What a file written by the muxer holds, read back: for checks and tests.
+// What a file written by the muxer holds, read back: for checks and tests. path may be an http
+// address.
 struct FileFacts {
     QString format; // the container's short names, as libavformat gives them
     QString codec;  // the video stream's codec name
