@@ -4,6 +4,7 @@
 // of the client around them. Prints the processes, their memory after the pages filled and after
 // each minute of streaming, and the processor time per second of streaming, as the grid
 // benchmark prints them for the client.
+#include "BenchSupport.h"
 #include "ClientProcesses.h"
 #include "DemoLogin.h"
 #include "account/SessionModel.h"
@@ -15,7 +16,6 @@
 #include <QAuthenticator>
 #include <QElapsedTimer>
 #include <QGridLayout>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -26,13 +26,6 @@ namespace {
 constexpr qint16 kFullPage = 2;
 constexpr int kTiles = 16;
 constexpr int kLiveKind = 16;
-
-// Runs events for ms milliseconds.
-void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // A plain view of the camera's live page, answering every challenge with that camera's account;
 // loaded counts the pages that finished loading.
@@ -54,9 +47,7 @@ QWebEngineView* plainView(QWebEngineProfile* profile, const SelEntry& camera, in
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    preferOffscreen();
     // The toolkit's own way of composing the views, not the client's choice.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) {
         qputenv("QT_QUICK_BACKEND", "rhi");
@@ -95,18 +86,16 @@ int main(int argc, char** argv) {
     window.show();
     QElapsedTimer clock;
     clock.start();
-    while (loaded < placed && clock.elapsed() < 30000) {
-        runFor(50);
-    }
+    waitUntil([&] { return loaded >= placed; }, 30000);
     std::printf("plain views: %d of %d pages loaded in %lld ms\n", loaded, placed,
                 static_cast<long long>(clock.elapsed()));
-    runFor(3000);
+    waitUntil([] { return false; }, 3000);
     printProcesses();
     printMemory("16 plain views streaming", clientMemory());
     for (int minute = 1; minute <= minutes; ++minute) {
         const double cpuBefore = clientCpuMs();
         clock.restart();
-        runFor(60 * 1000);
+        waitUntil([] { return false; }, 60 * 1000);
         const double cores = (clientCpuMs() - cpuBefore) / static_cast<double>(clock.elapsed());
         printMemory(qPrintable(QStringLiteral("after %1 min of streaming").arg(minute)),
                     clientMemory());

@@ -79,8 +79,7 @@ private:
     int frames_ = 0;
 };
 
-// What a file written by the muxer holds, read back: for checks and tests. path may be an http
-// address.
+// What a file written by the muxer holds, read back: for checks and tests.
 struct FileFacts {
     QString format; // the container's short names, as libavformat gives them
     QString codec;  // the video stream's codec name
@@ -91,6 +90,7 @@ struct FileFacts {
     QString title;
     QString creationTime;
 };
+// Reads a file, or one an http address gives, back; nothing, with the reason, when it cannot.
 std::optional<FileFacts> readFacts(const QString& path, QString& error);
 
 } // namespace videoexport
