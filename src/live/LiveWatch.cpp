@@ -14,6 +14,8 @@ namespace {
 
 // How often the watch looks at its views: a stopped picture is marked well within a second.
 constexpr int kTickMs = 250;
+// The different pictures a freshly loaded page shows before its picture counts as live.
+constexpr int kLiveAfterPictures = 3;
 
 qint64 now() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -87,12 +89,12 @@ LiveWatch::Watched* LiveWatch::find(const BrowserView* view) {
 void LiveWatch::watch(BrowserView* view, Reload reload) {
     if (Watched* known = find(view)) {
         known->reload = std::move(reload);
-        known->seenOnPage = false;
+        known->picturesOnPage = 0;
         if (m_reloading) {
             return; // the watch's own reload: the view stays marked until a picture comes
         }
         unmark(*known);
-        known->loadedAt = now();
+        known->waitingSince = now();
         known->lastPicture = 0;
         known->seen = QImage();
         return;
@@ -106,9 +108,10 @@ void LiveWatch::watch(BrowserView* view, Reload reload) {
     Watched watched;
     watched.view = view;
     watched.reload = std::move(reload);
-    watched.loadedAt = now();
+    watched.waitingSince = now();
     // The views of a screen are looked at in turn, a few at each tick.
-    watched.nextLook = watched.loadedAt + static_cast<qint64>(m_views.size()) * kTickMs % kLookMs;
+    watched.nextLook =
+        watched.waitingSince + static_cast<qint64>(m_views.size()) * kTickMs % kLookMs;
     m_views.push_back(std::move(watched));
     m_tick.start();
 }
@@ -148,7 +151,7 @@ int LiveWatch::watched() const {
     return static_cast<int>(m_views.size());
 }
 
-bool LiveWatch::newPicture(Watched& watched) {
+bool LiveWatch::newPicture(Watched& watched, qint64 time) {
     const QImage shown = watched.view->snapshot().convertToFormat(QImage::Format_RGB32);
     if (shown.isNull() || shown == watched.seen) {
         return false;
@@ -164,7 +167,13 @@ bool LiveWatch::newPicture(Watched& watched) {
         return false;
     }
     watched.seen = shown;
-    return std::exchange(watched.seenOnPage, true);
+    if (watched.picturesOnPage >= kLiveAfterPictures) {
+        return true;
+    }
+    if (++watched.picturesOnPage == 1) {
+        watched.waitingSince = time; // the page shows something: it has kStalledMs to go live
+    }
+    return watched.picturesOnPage == kLiveAfterPictures;
 }
 
 void LiveWatch::tick() {
@@ -172,17 +181,18 @@ void LiveWatch::tick() {
     const qint64 time = now();
     for (Watched& watched : m_views) {
         if (!watched.view->isVisible()) {
-            watched.loadedAt = time; // a hidden view shows nothing to judge
+            watched.waitingSince = time; // a hidden view shows nothing to judge
             continue;
         }
         if (time >= watched.nextLook || watched.mark) {
             watched.nextLook = time + kLookMs;
-            if (newPicture(watched)) {
+            if (newPicture(watched, time)) {
                 watched.lastPicture = time;
                 unmark(watched);
             }
         }
-        if (!watched.mark && time - std::max(watched.loadedAt, watched.lastPicture) >= kStalledMs) {
+        if (!watched.mark &&
+            time - std::max(watched.waitingSince, watched.lastPicture) >= kStalledMs) {
             markStopped(watched, time);
         }
     }

@@ -29,13 +29,16 @@ private:
 // Watches the live pictures of one screen's views. A camera's picture gives no sign when it
 // stops (the view keeps its last picture), so the watch looks at what each view shows, once a
 // second, and sees a new picture when that differs from the last picture it saw (a blank page or
-// the black of a page still waiting counts as none). The first picture of a page that was just
-// loaded only counts once a second one differs from it: an error page does not change. A view whose
-// picture has not changed for kStalledMs (or that never showed one since its camera's page was
-// loaded) is marked, and loaded again as the screen loaded it, after 2, 4, 8 ... at most 30
+// the black of a page still waiting counts as none). A page that was just loaded shows live
+// pictures only once its picture has changed twice after the first one seen: a page settling
+// changes once (its frame laid out, then the engine's error page in it), a camera's picture keeps
+// changing. A view whose picture has not changed for kStalledMs (or that never showed live
+// pictures within kStalledMs of its page's first picture, or of its load when it showed none) is
+// marked, and loaded again as the screen loaded it, after 2, 4, 8 ... at most 30
 // seconds, one load at a time per view; never while a wait runs or a screen change or request is
-// under way. A marked view is looked at four times a second, and the mark goes with the first new
-// picture. A view that is stopped or quit is no longer watched; the watch goes with its screen.
+// under way. A marked view is looked at four times a second, and the mark goes as soon as it shows
+// live pictures again. A view that is stopped or quit is no longer watched; the watch goes with its
+// screen.
 class LiveWatch : public QObject {
     Q_OBJECT
 
@@ -75,10 +78,10 @@ private:
     struct Watched {
         QPointer<BrowserView> view;
         Reload reload;
-        qint64 loadedAt = 0;     // when the camera's page was loaded (not reloaded)
-        qint64 lastPicture = 0;  // the last change of its picture since; 0: none
+        qint64 waitingSince = 0; // since when it waits for live pictures (see the class)
+        qint64 lastPicture = 0;  // the last change of its live picture; 0: none since its load
         QImage seen;             // the last picture seen
-        bool seenOnPage = false; // seen is one of the page loaded last
+        int picturesOnPage = 0;  // the different pictures seen since the page was loaded last
         qint64 nextLook = 0;
         QPointer<StoppedMark> mark;
         int reloads = 0;       // reloads since the mark came
@@ -88,8 +91,8 @@ private:
     explicit LiveWatch(QWidget* form);
     Watched* find(const BrowserView* view);
     const Watched* find(const BrowserView* view) const;
-    // Looks at what the view shows; true when it is a new picture.
-    static bool newPicture(Watched& watched);
+    // Looks at what the view shows at time; true when it is a new live picture.
+    static bool newPicture(Watched& watched, qint64 time);
     void tick();
     void markStopped(Watched& watched, qint64 now);
     void unmark(Watched& watched);

@@ -196,6 +196,44 @@ TEST_F(LiveWatchTest, ATileThatNeverShowedAPictureIsMarkedWithItsOwnText) {
         waitUntil([&] { return !watch->marked(control<BrowserView>(grid, "ie_2")); }, 20000));
 }
 
+// What a page shows before its picture counts as live: a page that changes once and then stays
+// (a frame laid out, then the engine's error page in it: seen on a loaded machine) shows none, and
+// is marked as a view that never showed a picture; a page whose picture keeps changing is live.
+TEST_F(LiveWatchTest, APageThatChangesOnceAndStaysShowsNoLivePicture) {
+    QWidget form;
+    form.resize(640, 240);
+    const QString page = QStringLiteral(
+        "<body style='margin:0;background:#000'><div id=p style='width:100px;height:30px;"
+        "background:#fff'></div><script>%1</script></body>");
+    struct Case {
+        const char* name;
+        QString script;
+        BrowserView* view = nullptr;
+    };
+    Case cases[] = {
+        {"ie_0",
+         "setTimeout(() => { p.style.width = '300px'; p.style.background = '#ddd'; }, 1500)"},
+        {"ie_1", "let n = 0; setInterval(() => { p.textContent = ++n; }, 100)"},
+    };
+    LiveWatch* watch = LiveWatch::of(&form);
+    int reloads = 0;
+    for (int i = 0; i < 2; ++i) {
+        cases[i].view = new BrowserView(&form);
+        cases[i].view->setObjectName(cases[i].name);
+        cases[i].view->setGeometry(320 * i, 0, 320, 240);
+        cases[i].view->navigate(
+            QUrl("data:text/html;base64," + page.arg(cases[i].script).toUtf8().toBase64()));
+        watch->watch(cases[i].view, {QString(), [&](const QString&) { ++reloads; }});
+    }
+    form.show();
+    BrowserView* settling = cases[0].view;
+    BrowserView* streaming = cases[1].view;
+    ASSERT_TRUE(waitUntil([&] { return watch->marked(settling); }, kMarkWithinMs + 2000));
+    EXPECT_EQ(markOf(&form, "lblStopped_0")->text(), "映像を受信できません\n" + kRetrying);
+    EXPECT_GT(watch->lastPicture(streaming), 0);
+    EXPECT_FALSE(watch->marked(streaming));
+}
+
 // Sixteen healthy cameras stream for half a minute: no tile is ever marked.
 TEST_F(LiveWatchTest, HealthyTilesAreNeverMarked) {
     QWidget* grid = openGrid(screens::name::frmLive16, kFullPage);
@@ -204,6 +242,9 @@ TEST_F(LiveWatchTest, HealthyTilesAreNeverMarked) {
     EXPECT_EQ(watch->watched(), 16);
     const auto anyMark = [&] { return !grid->findChildren<StoppedMark*>().isEmpty(); };
     EXPECT_FALSE(waitUntil(anyMark, 30000));
+    for (const StoppedMark* mark : grid->findChildren<StoppedMark*>()) {
+        ADD_FAILURE() << mark->objectName().toStdString() << ": " << mark->text().toStdString();
+    }
     EXPECT_EQ(watch->watched(), 16);
 }
 
