@@ -3,7 +3,8 @@
 // own), with the engine flags the client uses but the toolkit's default composition, and nothing
 // of the client around them. Prints the processes, their memory after the pages filled and after
 // each minute of streaming, and the processor time per second of streaming, as the grid
-// benchmark prints them for the client.
+// benchmark prints them for the client. With --one-page, one view instead, whose page holds the
+// 16 live pages in a 4x4 grid of frames: what the same pictures cost as one page.
 #include "BenchSupport.h"
 #include "ClientProcesses.h"
 #include "DemoLogin.h"
@@ -27,20 +28,53 @@ constexpr qint16 kFullPage = 2;
 constexpr int kTiles = 16;
 constexpr int kLiveKind = 16;
 
-// A plain view of the camera's live page, answering every challenge with that camera's account;
-// loaded counts the pages that finished loading.
-QWebEngineView* plainView(QWebEngineProfile* profile, const SelEntry& camera, int* loaded) {
+QString livePageOf(const SelEntry& camera) {
+    return service::livePageUrl(camera.SELCAMID, kLiveKind,
+                                SiteSuffix(camera.SELCAMURL, camera.SELCAMGURL));
+}
+
+// A view whose page answers each camera's challenge with that camera's account.
+QWebEngineView* answeringView(QWebEngineProfile* profile, const QList<SelEntry>& cameras) {
     auto* view = new QWebEngineView;
     auto* page = new QWebEnginePage(profile, view);
-    QObject::connect(page, &QWebEnginePage::authenticationRequired, page,
-                     [camera](const QUrl&, QAuthenticator* authenticator) {
-                         authenticator->setUser(camera.SELCAMUID);
-                         authenticator->setPassword(camera.SELCAMPWD);
-                     });
-    QObject::connect(page, &QWebEnginePage::loadFinished, page, [loaded](bool) { ++*loaded; });
+    QObject::connect(
+        page, &QWebEnginePage::authenticationRequired, page,
+        [cameras](const QUrl& url, QAuthenticator* authenticator) {
+            for (const SelEntry& camera : cameras) {
+                if (camera.SELCAMPORT.toInt() == url.port(80) &&
+                    (camera.SELCAMURL == url.host() || camera.SELCAMGURL == url.host())) {
+                    authenticator->setUser(camera.SELCAMUID);
+                    authenticator->setPassword(camera.SELCAMPWD);
+                }
+            }
+        });
     view->setPage(page);
-    view->setUrl(QUrl(service::livePageUrl(camera.SELCAMID, kLiveKind,
-                                           SiteSuffix(camera.SELCAMURL, camera.SELCAMGURL))));
+    return view;
+}
+
+// A plain view of the camera's live page; loaded counts the pages that finished loading.
+QWebEngineView* plainView(QWebEngineProfile* profile, const SelEntry& camera, int* loaded) {
+    QWebEngineView* view = answeringView(profile, {camera});
+    QObject::connect(view, &QWebEngineView::loadFinished, view, [loaded](bool) { ++*loaded; });
+    view->setUrl(QUrl(livePageOf(camera)));
+    return view;
+}
+
+// One view of a page (from the service's site) that holds the cameras' live pages in a 4x4 grid
+// of frames; loaded counts them all once the page finished loading.
+QWebEngineView* onePageView(QWebEngineProfile* profile, const QList<SelEntry>& cameras,
+                            int* loaded) {
+    QWebEngineView* view = answeringView(profile, cameras);
+    QObject::connect(view, &QWebEngineView::loadFinished, view,
+                     [loaded, tiles = cameras.size()](bool) { *loaded = static_cast<int>(tiles); });
+    QString html = QStringLiteral("<body style='margin:0;background:#000;display:grid;"
+                                  "grid-template-columns:repeat(4,240px);grid-auto-rows:180px'>");
+    for (const SelEntry& camera : cameras) {
+        html += QStringLiteral("<iframe src='%1' style='border:0;width:240px;height:180px' "
+                               "scrolling=no></iframe>")
+                    .arg(livePageOf(camera));
+    }
+    view->setHtml(html, QUrl(livePageOf(cameras.value(0))));
     return view;
 }
 
@@ -72,26 +106,34 @@ int main(int argc, char** argv) {
     auto* grid = new QGridLayout(&window);
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
-    int loaded = 0;
-    int placed = 0;
+    QList<SelEntry> cameras;
     for (const SelEntry& camera : gSelTable) {
-        if (camera.SELPAGE != kFullPage || camera.SELPOS >= kTiles) {
-            continue;
+        if (camera.SELPAGE == kFullPage && camera.SELPOS < kTiles) {
+            cameras.append(camera);
         }
-        QWebEngineView* view = plainView(profile, camera, &loaded);
-        view->setFixedSize(240, 180);
-        grid->addWidget(view, camera.SELPOS / 4, camera.SELPOS % 4);
-        ++placed;
+    }
+    int loaded = 0;
+    const auto placed = static_cast<int>(cameras.size());
+    if (args.contains(QStringLiteral("--one-page"))) {
+        QWebEngineView* view = onePageView(profile, cameras, &loaded);
+        view->setFixedSize(4 * 240, 4 * 180);
+        grid->addWidget(view, 0, 0);
+    } else {
+        for (const SelEntry& camera : cameras) {
+            QWebEngineView* view = plainView(profile, camera, &loaded);
+            view->setFixedSize(240, 180);
+            grid->addWidget(view, camera.SELPOS / 4, camera.SELPOS % 4);
+        }
     }
     window.show();
     QElapsedTimer clock;
     clock.start();
     waitUntil([&] { return loaded >= placed; }, 30000);
-    std::printf("plain views: %d of %d pages loaded in %lld ms\n", loaded, placed,
+    std::printf("%d of %d live pages loaded in %lld ms\n", loaded, placed,
                 static_cast<long long>(clock.elapsed()));
     waitUntil([] { return false; }, 3000);
     printProcesses();
-    printMemory("16 plain views streaming", clientMemory());
+    printMemory("16 live pages streaming", clientMemory());
     for (int minute = 1; minute <= minutes; ++minute) {
         const double cpuBefore = clientCpuMs();
         clock.restart();

@@ -2,7 +2,8 @@
 # The 16-camera screen as users have it: on a display (a virtual one, 1280x1024) with every camera
 # on a loopback address of its own. Runs the grid benchmark (processes, memory after the screen
 # filled and after 1, 5 and 10 minutes of streaming, processor time, the switches), then the
-# yardstick of sixteen plain views of the same pages on the same kind of display.
+# yardstick of sixteen plain views of the same pages on the same kind of display, and, composed in
+# software as the client composes, the sixteen plain views and one view holding the 16 pages.
 # Usage: bench/grid_on_display.sh [MINUTES] (10 unless given; build the benchmarks first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,3 +16,7 @@ on_display build/bench/kanshiro-bench-grid --own-camera-hosts --stream-minutes "
     --trips 5 --rounds 5
 echo "== the yardstick: 16 plain views"
 on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2
+echo "== composed in software: 16 plain views, then one view holding the 16 pages"
+QT_QUICK_BACKEND=software on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2
+QT_QUICK_BACKEND=software on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2 \
+    --one-page
