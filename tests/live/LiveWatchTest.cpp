@@ -216,14 +216,13 @@ TEST_F(LiveWatchTest, APageThatChangesOnceAndStaysShowsNoLivePicture) {
         {"ie_1", "let n = 0; setInterval(() => { p.textContent = ++n; }, 100)"},
     };
     LiveWatch* watch = LiveWatch::of(&form);
-    int reloads = 0;
     for (int i = 0; i < 2; ++i) {
         cases[i].view = new BrowserView(&form);
         cases[i].view->setObjectName(cases[i].name);
         cases[i].view->setGeometry(320 * i, 0, 320, 240);
         cases[i].view->navigate(
             QUrl("data:text/html;base64," + page.arg(cases[i].script).toUtf8().toBase64()));
-        watch->watch(cases[i].view, {QString(), [&](const QString&) { ++reloads; }});
+        watch->watch(cases[i].view, {QString(), [](const QString&) {}});
     }
     form.show();
     BrowserView* settling = cases[0].view;
