@@ -6,6 +6,7 @@
 #include "account/SessionModel.h"
 #include "core/RequestChannel.h"
 #include "core/ViewState.h"
+#include "platform/browser/BrowserStage.h"
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 #include "session/Logout.h"
@@ -55,6 +56,8 @@ void GridScreen::setUpTiles(const Tiles& tiles) {
         // before it has gone to the camera's viewer.
         connect(tiles.ie[t], &BrowserView::doubleClicked, this, [this, t] { lblTitle_Click(t); });
     }
+    // The tiles' pages are frames of one page beneath them: one engine page for the screen.
+    BrowserStage::under(tiles.ie);
 }
 
 void GridScreen::Form_Load() {

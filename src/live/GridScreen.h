@@ -12,7 +12,8 @@
 
 // What the 4-, 9- and 16-camera screens share: the background, the page buttons, the request
 // component, the tiles (a view, a title bar above it and a placeholder over it, each tile with
-// its own new-window receiver), the load and the commands that every one of them has.
+// its own new-window receiver; the views' pages are frames of one stage beneath them), the load
+// and the commands that every one of them has.
 class GridScreen : public QWidget {
     Q_OBJECT
 

@@ -493,7 +493,7 @@ TEST_P(GridPictureDoubleClick, OpensTheSingleViewOnThatTilesCamera) {
     auto* tile = control<BrowserView>(grid, QStringLiteral("ie_%1").arg(c.tile).toLatin1());
     ASSERT_TRUE(testsupport::waitUntil([&] { return tile->inputWidget() != nullptr; }, 10000));
     QWidget* picture = tile->inputWidget();
-    const QPoint middle = picture->rect().center();
+    const QPoint middle = tile->inputArea().center();
 
     QTest::mouseClick(picture, Qt::LeftButton, {}, middle);
     EXPECT_TRUE(screens::requested().isEmpty());

@@ -113,7 +113,7 @@ TEST_F(SafeWaits, APictureDoubleClickedDuringASwitchOrAFillIsIgnored) {
     int doubleClicks = 0;
     QObject::connect(tile, &BrowserView::doubleClicked, grid, [&] { ++doubleClicks; });
     duringNextWait(
-        grid, [&] { QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center()); });
+        grid, [&] { QTest::mouseDClick(picture, Qt::LeftButton, {}, tile->inputArea().center()); });
     QTest::mouseClick(control<QWidget>(grid, "lblTitle_3"), Qt::LeftButton);
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_EQ(screens::requested(), QStringList({"frmLive"}));
@@ -128,7 +128,7 @@ TEST_F(SafeWaits, APictureDoubleClickedDuringASwitchOrAFillIsIgnored) {
     doubleClicks = 0;
     QObject::connect(tile, &BrowserView::doubleClicked, grid, [&] { ++doubleClicks; });
     duringNextWait(
-        grid, [&] { QTest::mouseDClick(picture, Qt::LeftButton, {}, picture->rect().center()); });
+        grid, [&] { QTest::mouseDClick(picture, Qt::LeftButton, {}, tile->inputArea().center()); });
     click(grid, "imgPage_0");
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_EQ(gCurPage, 0);

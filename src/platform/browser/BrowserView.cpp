@@ -1,40 +1,25 @@
 #include "BrowserView.h"
 
+#include "BrowserStage.h"
+#include "EngineParts.h"
 #include "platform/base/Waits.h"
 #include "platform/gui/ZoomOverlay.h"
 
 #include <QAuthenticator>
-#include <QChildEvent>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
-#include <functional>
 #include <unistd.h>
 
 namespace {
 
 // How often a zoomed view takes its page's picture: about 30 pictures a second.
 constexpr int kZoomFeedMs = 33;
-
-// One profile for every view, alive as long as the application: off the record (nothing
-// stored on disk), no cache, no cookies kept.
-QWebEngineProfile* sharedProfile() {
-    static QWebEngineProfile* profile = [] {
-        auto* created = new QWebEngineProfile(QCoreApplication::instance());
-        created->setHttpCacheType(QWebEngineProfile::NoCache);
-        created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        return created;
-    }();
-    return profile;
-}
 
 // The flags with feature added to their one --disable-features switch (the engine keeps only one
 // such switch, so a list the user gave is extended, not replaced).
@@ -51,36 +36,6 @@ QByteArray withFeatureDisabled(QByteArray flags, const QByteArray& feature) {
         flags.insert(end < 0 ? flags.size() : end, value.isEmpty() ? feature : ',' + feature);
     }
     return flags;
-}
-
-// Sends the camera's account with every request to the camera the view answers for (its host and
-// port, nothing else), so that the camera does not have to refuse the first request of each
-// page before the account comes. A challenge is still answered as before.
-class CameraAccountSender : public QWebEngineUrlRequestInterceptor {
-public:
-    using HeaderFor = std::function<QByteArray(const QUrl&)>;
-    CameraAccountSender(HeaderFor headerFor, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent), m_headerFor(std::move(headerFor)) {}
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QByteArray header = m_headerFor(info.requestUrl());
-        if (!header.isEmpty()) {
-            info.setHttpHeader(QByteArrayLiteral("Authorization"), header);
-        }
-    }
-
-private:
-    HeaderFor m_headerFor;
-};
-
-// Views that a page asked for and nobody handled: shown as windows of their own.
-void openPopup(QWebEngineNewWindowRequest& request) {
-    auto* popup = new QWebEngineView;
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setPage(new QWebEnginePage(sharedProfile(), popup));
-    request.openIn(popup->page());
-    popup->resize(640, 480);
-    popup->show();
 }
 
 } // namespace
@@ -128,22 +83,21 @@ void BrowserView::prepareEngine() {
 void BrowserView::createPage() {
     m_view = new QWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    auto* page = new QWebEnginePage(sharedProfile(), m_view);
+    auto* page = new QWebEnginePage(engineparts::sharedProfile(), m_view);
     // A page the program writes itself (a local file) frames a camera's viewer.
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    page->setUrlRequestInterceptor(new CameraAccountSender(
-        [view = QPointer<BrowserView>(this)](const QUrl& url) {
-            return view ? view->cameraAuthorization(url) : QByteArray();
-        },
-        page));
+    engineparts::sendHeaders(page, [view = QPointer<BrowserView>(this)](const QUrl& url) {
+        return view ? view->cameraAuthorization(url) : QByteArray();
+    });
     m_view->setPage(page);
     layout()->addWidget(m_view);
     setFocusProxy(m_view);
-    // The engine makes the widget that takes the page's mouse and keys later, as a child.
-    m_view->installEventFilter(this);
-    for (QObject* child : m_view->children()) {
-        watchInput(child);
-    }
+    auto* input = new engineparts::InputWatch(m_view, [this](QWidget* widget) {
+        if (m_zoom) {
+            m_zoom->watchInput(widget);
+        }
+    });
+    connect(input, &engineparts::InputWatch::doubleClicked, this, &BrowserView::doubleClicked);
     if (m_zoom) {
         m_zoom->raise();
     }
@@ -168,13 +122,10 @@ void BrowserView::createPage() {
     });
     connect(page, &QWebEnginePage::authenticationRequired, this,
             [this](const QUrl& requestUrl, QAuthenticator* authenticator) {
-                if (!isCamera(requestUrl)) {
+                if (!answerChallenge(requestUrl, authenticator)) {
                     // Cancelled explicitly, or the engine asks again and again.
                     *authenticator = QAuthenticator();
-                    return;
                 }
-                authenticator->setUser(m_cameraUser);
-                authenticator->setPassword(m_cameraPassword);
             });
     connect(page, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest& request) { onNewWindow(request); });
@@ -184,28 +135,49 @@ void BrowserView::onNewWindow(QWebEngineNewWindowRequest& request) {
     bool handled = false;
     emit newWindowRequested(request.requestedUrl(), handled);
     if (!handled) {
-        openPopup(request);
+        engineparts::openPopup(request);
     }
+}
+
+void BrowserView::showIn(BrowserStage* stage) {
+    m_stage = stage;
+    // Its picture is the stage's beneath it, and so are its clicks.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void BrowserView::navigate(const QUrl& url) {
+    m_target = url;
+    m_readyState = QStringLiteral("loading");
+    if (m_stage) {
+        m_stage->navigate(this, url);
+        return;
+    }
     if (!m_view) {
         createPage();
     }
-    m_target = url;
-    m_readyState = QStringLiteral("loading");
     m_view->setUrl(url);
 }
 
+void BrowserView::frameLoaded(bool shown) {
+    m_readyState = QStringLiteral("complete");
+    if (!shown) {
+        emit navigationError();
+    }
+}
+
 void BrowserView::stop() {
-    if (m_view) {
+    if (m_stage) {
+        m_stage->stop(this);
+    } else if (m_view) {
         m_view->stop();
     }
     emit pageEnded();
 }
 
 void BrowserView::quit() {
-    if (m_view) {
+    if (m_stage) {
+        m_stage->quit(this);
+    } else if (m_view) {
         m_view->page()->disconnect(this); // nothing of the released page reaches this view
         m_view->page()->setUrlRequestInterceptor(nullptr);
         m_view->page()->setAudioMuted(true); // silent now, not when the page goes
@@ -223,6 +195,9 @@ void BrowserView::quit() {
 }
 
 bool BrowserView::busy() const {
+    if (m_stage) {
+        return m_readyState == QLatin1String("loading");
+    }
     return m_view && m_view->page()->isLoading();
 }
 
@@ -257,6 +232,15 @@ QByteArray BrowserView::cameraAuthorization(const QUrl& url) const {
     return "Basic " + (m_cameraUser + u':' + m_cameraPassword).toUtf8().toBase64();
 }
 
+bool BrowserView::answerChallenge(const QUrl& url, QAuthenticator* authenticator) const {
+    if (!isCamera(url)) {
+        return false;
+    }
+    authenticator->setUser(m_cameraUser);
+    authenticator->setPassword(m_cameraPassword);
+    return true;
+}
+
 QUrl BrowserView::withCameraAccount(const QUrl& url) const {
     if (!isCamera(url)) {
         return url;
@@ -268,11 +252,25 @@ QUrl BrowserView::withCameraAccount(const QUrl& url) const {
 }
 
 QImage BrowserView::snapshot() const {
+    if (m_stage) {
+        return m_target.isEmpty() ? QImage() : m_stage->picture(this);
+    }
     return m_view ? m_view->grab().toImage() : QImage();
 }
 
 QWidget* BrowserView::inputWidget() const {
+    if (m_stage) {
+        return m_stage->inputWidget();
+    }
     return m_view ? m_view->focusProxy() : nullptr;
+}
+
+QRect BrowserView::inputArea() const {
+    if (m_stage) {
+        return m_stage->place(this);
+    }
+    const QWidget* input = inputWidget();
+    return input ? input->rect() : QRect();
 }
 
 void BrowserView::enablePictureZoom() {
@@ -282,8 +280,8 @@ void BrowserView::enablePictureZoom() {
     m_zoom = new ZoomOverlay(this);
     m_zoom->setDoubleClickResets(true);
     if (m_view) {
-        for (QObject* child : m_view->children()) {
-            watchInput(child);
+        for (QWidget* input : m_view->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            m_zoom->watchInput(input);
         }
     }
     connect(m_zoom, &ZoomOverlay::zoomChanged, this, [this](double factor) {
@@ -303,28 +301,4 @@ void BrowserView::feedZoom() {
     if (m_zoom && m_view && m_zoom->isVisible()) {
         m_zoom->setPicture(m_view->grab().toImage());
     }
-}
-
-void BrowserView::watchInput(QObject* child) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (!widget || widget == m_zoom) {
-        return;
-    }
-    widget->removeEventFilter(this); // once, however often it is seen
-    widget->installEventFilter(this);
-    if (m_zoom) {
-        m_zoom->watchInput(widget);
-    }
-}
-
-bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view) {
-        if (event->type() == QEvent::ChildAdded) {
-            watchInput(static_cast<QChildEvent*>(event)->child());
-        }
-    } else if (event->type() == QEvent::MouseButtonDblClick &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        emit doubleClicked();
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QWidget>
 
+class BrowserStage;
+class QAuthenticator;
 class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class ZoomOverlay;
@@ -15,6 +17,8 @@ class ZoomOverlay;
 // a navigation error and one on a page's request for a new window). Every view shares one
 // profile that keeps nothing: no disk cache, no stored cookies. A view answers a Basic
 // challenge only from the camera it shows, with that camera's account, and cancels any other.
+// A view has a page of its own, or shows its pages as a frame of a stage beneath it
+// (BrowserStage), which costs less for many views on one screen.
 class BrowserView : public QWidget {
     Q_OBJECT
 
@@ -56,11 +60,13 @@ public:
 
     // The widget of the page that takes the mouse and the keys; null while there is none.
     QWidget* inputWidget() const;
+    // The part of inputWidget() that shows this view's page.
+    QRect inputArea() const;
 
-    // Gives the view a digital zoom of its picture (ZoomOverlay; a double click returns to 1x).
-    // While zoomed, the overlay shows the page's picture enlarged, taken from the page about 30
-    // times a second; the page itself is not changed and nothing is sent, and snapshot() keeps
-    // showing the whole page.
+    // Gives a view with a page of its own a digital zoom of its picture (ZoomOverlay; a double
+    // click returns to 1x). While zoomed, the overlay shows the page's picture enlarged, taken from
+    // the page about 30 times a second; the page itself is not changed and nothing is sent, and
+    // snapshot() keeps showing the whole page.
     void enablePictureZoom();
     // The zoom; null unless enabled.
     ZoomOverlay* pictureZoom() const { return m_zoom; }
@@ -76,12 +82,13 @@ signals:
     // The user double clicked the page's picture (the page gets the clicks as well).
     void doubleClicked();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    // Watches the page's input widgets as the engine makes them.
-    void watchInput(QObject* child);
+    friend class BrowserStage;
+    // From now on the view's pages are frames of stage.
+    void showIn(BrowserStage* stage);
+    // The frame's navigation ended, with its page shown or the engine's error page.
+    void frameLoaded(bool shown);
+
     void feedZoom();
 
     void createPage();
@@ -90,8 +97,11 @@ private:
     // The Authorization header with the camera's account for a request to url when url is the
     // camera's; empty otherwise.
     QByteArray cameraAuthorization(const QUrl& url) const;
+    // Gives authenticator the camera's account when url is the camera's; false otherwise.
+    bool answerChallenge(const QUrl& url, QAuthenticator* authenticator) const;
 
     QWebEngineView* m_view = nullptr;
+    BrowserStage* m_stage = nullptr;
     QUrl m_target;
     QString m_readyState = QStringLiteral("uninitialized");
     QString m_cameraHost;

@@ -1,0 +1,92 @@
+#include "EngineParts.h"
+
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+namespace engineparts {
+
+namespace {
+
+class AccountSender : public QWebEngineUrlRequestInterceptor {
+public:
+    AccountSender(HeaderFor headerFor, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), m_headerFor(std::move(headerFor)) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QByteArray header = m_headerFor(info.requestUrl());
+        if (!header.isEmpty()) {
+            info.setHttpHeader(QByteArrayLiteral("Authorization"), header);
+        }
+    }
+
+private:
+    HeaderFor m_headerFor;
+};
+
+} // namespace
+
+QWebEngineProfile* sharedProfile() {
+    static QWebEngineProfile* profile = [] {
+        auto* created = new QWebEngineProfile(QCoreApplication::instance());
+        created->setHttpCacheType(QWebEngineProfile::NoCache);
+        created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        return created;
+    }();
+    return profile;
+}
+
+void sendHeaders(QWebEnginePage* page, HeaderFor headerFor) {
+    page->setUrlRequestInterceptor(new AccountSender(std::move(headerFor), page));
+}
+
+void openPopup(QWebEngineNewWindowRequest& request) {
+    auto* popup = new QWebEngineView;
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setPage(new QWebEnginePage(sharedProfile(), popup));
+    request.openIn(popup->page());
+    popup->resize(640, 480);
+    popup->show();
+}
+
+InputWatch::InputWatch(QWebEngineView* view, std::function<void(QWidget*)> onInput)
+    : QObject(view), m_view(view), m_onInput(std::move(onInput)) {
+    view->installEventFilter(this);
+    for (QObject* child : view->children()) {
+        watchChild(child);
+    }
+}
+
+void InputWatch::watchChild(QObject* child) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget) {
+        return;
+    }
+    widget->removeEventFilter(this); // once, however often it is seen
+    widget->installEventFilter(this);
+    if (m_onInput) {
+        m_onInput(widget);
+    }
+}
+
+bool InputWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view) {
+        if (event->type() == QEvent::ChildAdded) {
+            watchChild(static_cast<QChildEvent*>(event)->child());
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            emit doubleClicked(widget->mapTo(m_view, mouse->position().toPoint()));
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace engineparts

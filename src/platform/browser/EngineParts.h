@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPoint>
+#include <QUrl>
+#include <functional>
+
+class QWebEngineNewWindowRequest;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+class QWidget;
+
+// What the program's views and stages share of the engine.
+namespace engineparts {
+
+// One profile for every page, alive as long as the application: off the record (nothing stored
+// on disk), no cache, no cookies kept.
+QWebEngineProfile* sharedProfile();
+
+// The Authorization header to send with a request to url; empty for none.
+using HeaderFor = std::function<QByteArray(const QUrl&)>;
+
+// Gives every request of page the header headerFor gives it: a camera's account goes with every
+// request to that camera (its host and port, nothing else), so that the camera does not refuse
+// the first request of each page before the account comes. A challenge is still answered.
+void sendHeaders(QWebEnginePage* page, HeaderFor headerFor);
+
+// Shows a page that asked for a new window, and nobody handled it, as a window of its own.
+void openPopup(QWebEngineNewWindowRequest& request);
+
+// Watches the widgets that take a view's mouse and keys, which the engine makes later, as
+// children of the view; onInput (when given) is called with each of them, once.
+class InputWatch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit InputWatch(QWebEngineView* view, std::function<void(QWidget*)> onInput = {});
+
+signals:
+    // A left double click at pos (in the view's coordinates); the page gets it as well.
+    void doubleClicked(QPoint pos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchChild(QObject* child);
+
+    QWebEngineView* m_view;
+    std::function<void(QWidget*)> m_onInput;
+};
+
+} // namespace engineparts

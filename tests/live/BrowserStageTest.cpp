@@ -1,0 +1,115 @@
+#include "platform/browser/BrowserStage.h"
+#include "ScreenDriver.h"
+#include "live/LiveWatch.h"
+#include "platform/browser/BrowserView.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::waitUntil;
+
+// A site on loopback: "/colour/<name>" is a page of that colour all over; any other request has
+// its connection closed unanswered (the engine shows its error page).
+class ColourSite : public QObject {
+public:
+    ColourSite() {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QUrl url(const QString& path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+
+private:
+    void answer(QTcpSocket* socket) {
+        const QByteArray request = socket->readAll();
+        const QString path = QString::fromLatin1(request.split(' ').value(1));
+        if (!path.startsWith(QLatin1String("/colour/"))) {
+            socket->abort();
+            return;
+        }
+        const QByteArray body =
+            "<body style='margin:0;background:" + path.mid(8).toLatin1() + "'></body>";
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
+                      "Content-Length: " +
+                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+};
+
+QRgb middleOf(const BrowserView* view) {
+    const QImage picture = view->snapshot();
+    return picture.isNull() ? 0 : picture.pixel(picture.rect().center());
+}
+
+// Three views on one stage: each shows its own page at its own place, a page that cannot be
+// loaded is told as a navigation error (and the watch marks that view at once), a view quit shows
+// nothing, and a double click reaches the view under it.
+TEST(BrowserStageTest, EveryViewShowsItsOwnPageAndHearsItsOwnLoad) {
+    ColourSite site;
+    QWidget form;
+    form.resize(600, 200);
+    std::array<BrowserView*, 3> views{};
+    for (int i = 0; i < 3; ++i) {
+        views[i] = new BrowserView(&form);
+        views[i]->setObjectName(QStringLiteral("ie_%1").arg(i));
+        views[i]->setGeometry(200 * i, 0, 200, 200);
+    }
+    BrowserStage::under(views);
+    QSignalSpy failed0(views[0], &BrowserView::navigationError);
+    QSignalSpy failed1(views[1], &BrowserView::navigationError);
+    LiveWatch* watch = LiveWatch::of(&form);
+    watch->watch(views[1], {QString(), [](const QString&) {}});
+    form.show();
+
+    views[0]->navigate(site.url("/colour/red"));
+    views[1]->navigate(site.url("/nothing"));
+    views[2]->navigate(site.url("/colour/blue"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return std::all_of(views.begin(), views.end(), [](const BrowserView* view) {
+                return view->readyState() == QLatin1String("complete") && !view->busy();
+            });
+        },
+        10000));
+    EXPECT_EQ(failed0.size(), 0);
+    EXPECT_EQ(failed1.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return middleOf(views[0]) == qRgb(255, 0, 0); }, 5000))
+        << std::hex << middleOf(views[0]);
+    EXPECT_TRUE(waitUntil([&] { return middleOf(views[2]) == qRgb(0, 0, 255); }, 5000))
+        << std::hex << middleOf(views[2]);
+    EXPECT_TRUE(watch->marked(views[1])); // at once, not after the stall limit
+    EXPECT_EQ(form.findChild<QLabel*>("lblStopped_1")->text(), "映像を受信できません\n再接続中…");
+
+    QSignalSpy doubleClicked2(views[2], &BrowserView::doubleClicked);
+    QSignalSpy doubleClicked0(views[0], &BrowserView::doubleClicked);
+    QWidget* input = views[2]->inputWidget();
+    ASSERT_NE(input, nullptr);
+    QTest::mouseDClick(input, Qt::LeftButton, {}, views[2]->inputArea().center());
+    EXPECT_EQ(doubleClicked2.size(), 1);
+    EXPECT_EQ(doubleClicked0.size(), 0);
+
+    // A navigation that a newer one replaces tells nothing; the newer one's load is heard.
+    views[0]->navigate(site.url("/never"));
+    views[0]->navigate(site.url("/colour/lime"));
+    EXPECT_TRUE(waitUntil([&] { return middleOf(views[0]) == qRgb(0, 255, 0); }, 5000));
+    EXPECT_EQ(views[0]->readyState(), "complete");
+    EXPECT_EQ(failed0.size(), 0);
+
+    views[2]->quit();
+    EXPECT_EQ(views[2]->readyState(), "uninitialized");
+    EXPECT_TRUE(views[2]->snapshot().isNull());
+}
+
+} // namespace
