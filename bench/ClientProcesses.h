@@ -76,14 +76,17 @@ inline Memory clientMemory() {
 }
 
 // The processor time (user and system) the client and its engine processes have used so far, in
-// ms. A process that has ended (the renderer of pages that closed) takes its share along.
+// ms, with that of the processes that have ended and been waited for by one of them (the
+// renderer of pages that closed counts in its zygote's children's time).
 inline double clientCpuMs() {
     static const double msPerTick = 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
     double ticks = 0;
     for (const qint64 pid : clientProcesses()) {
         const QByteArray stat = readProc(QStringLiteral("/proc/%1/stat").arg(pid));
         const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        ticks += fields.value(11).toDouble() + fields.value(12).toDouble(); // utime, stime
+        for (const int field : {11, 12, 13, 14}) { // utime, stime, cutime, cstime
+            ticks += fields.value(field).toDouble();
+        }
     }
     return ticks * msPerTick;
 }

@@ -6,6 +6,10 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,36 +57,47 @@ QRgb middleOf(const BrowserView* view) {
     return picture.isNull() ? 0 : picture.pixel(picture.rect().center());
 }
 
-// Three views on one stage: each shows its own page at its own place, a page that cannot be
-// loaded is told as a navigation error (and the watch marks that view at once), a view quit shows
-// nothing, and a double click reaches the view under it.
-TEST(BrowserStageTest, EveryViewShowsItsOwnPageAndHearsItsOwnLoad) {
+// Three views side by side on one stage, shown.
+struct ThreeViews {
+    ThreeViews() {
+        form.resize(600, 200);
+        for (int i = 0; i < 3; ++i) {
+            views[i] = new BrowserView(&form);
+            views[i]->setObjectName(QStringLiteral("ie_%1").arg(i));
+            views[i]->setGeometry(200 * i, 0, 200, 200);
+        }
+        stage = BrowserStage::under(views);
+        form.show();
+    }
+    bool loaded() const {
+        return std::all_of(views.begin(), views.end(), [](const BrowserView* view) {
+            return view->readyState() == QLatin1String("complete") && !view->busy();
+        });
+    }
+
     ColourSite site;
     QWidget form;
-    form.resize(600, 200);
     std::array<BrowserView*, 3> views{};
-    for (int i = 0; i < 3; ++i) {
-        views[i] = new BrowserView(&form);
-        views[i]->setObjectName(QStringLiteral("ie_%1").arg(i));
-        views[i]->setGeometry(200 * i, 0, 200, 200);
-    }
-    BrowserStage::under(views);
+    BrowserStage* stage = nullptr;
+};
+
+// Each view shows its own page at its own place, a page that cannot be loaded is told as a
+// navigation error (and the watch marks that view at once), a double click reaches the view under
+// it, and a view quit shows nothing.
+TEST(BrowserStageTest, EveryViewShowsItsOwnPageAndHearsItsOwnLoad) {
+    ThreeViews three;
+    ColourSite& site = three.site;
+    QWidget& form = three.form;
+    std::array<BrowserView*, 3>& views = three.views;
     QSignalSpy failed0(views[0], &BrowserView::navigationError);
     QSignalSpy failed1(views[1], &BrowserView::navigationError);
     LiveWatch* watch = LiveWatch::of(&form);
     watch->watch(views[1], {QString(), [](const QString&) {}});
-    form.show();
 
     views[0]->navigate(site.url("/colour/red"));
     views[1]->navigate(site.url("/nothing"));
     views[2]->navigate(site.url("/colour/blue"));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return std::all_of(views.begin(), views.end(), [](const BrowserView* view) {
-                return view->readyState() == QLatin1String("complete") && !view->busy();
-            });
-        },
-        10000));
+    ASSERT_TRUE(waitUntil([&] { return three.loaded(); }, 10000));
     EXPECT_EQ(failed0.size(), 0);
     EXPECT_EQ(failed1.size(), 1);
     EXPECT_TRUE(waitUntil([&] { return middleOf(views[0]) == qRgb(255, 0, 0); }, 5000))
@@ -110,6 +125,31 @@ TEST(BrowserStageTest, EveryViewShowsItsOwnPageAndHearsItsOwnLoad) {
     views[2]->quit();
     EXPECT_EQ(views[2]->readyState(), "uninitialized");
     EXPECT_TRUE(views[2]->snapshot().isNull());
+}
+
+// The renderer process of the stage ends (killed): every view shows its page again by itself.
+TEST(BrowserStageTest, EveryPageComesBackAfterTheRendererEnds) {
+    ThreeViews three;
+    const char* colours[] = {"red", "lime", "blue"};
+    const QRgb shown[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        three.views[i]->navigate(three.site.url(QStringLiteral("/colour/") + colours[i]));
+    }
+    const auto allShown = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (middleOf(three.views[i]) != shown[i]) {
+                return false;
+            }
+        }
+        return three.loaded();
+    };
+    ASSERT_TRUE(waitUntil(allShown, 10000));
+    QWebEnginePage* page = three.stage->findChild<QWebEngineView*>()->page();
+    const qint64 renderer = page->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    ::kill(static_cast<pid_t>(renderer), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return page->renderProcessPid() != renderer; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return page->renderProcessPid() > 0 && allShown(); }, 10000));
 }
 
 } // namespace

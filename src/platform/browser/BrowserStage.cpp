@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegion>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -134,7 +135,10 @@ void BrowserStage::createPage(const QUrl& base) {
     });
     m_view->setPage(page);
     layout()->addWidget(m_view);
-    connect(page, &QWebEnginePage::loadFinished, this, [this] {
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok) {
+            return; // a stage page that ended with its renderer: a fresh one comes
+        }
         m_ready = true;
         for (const QString& script : std::exchange(m_pending, {})) {
             m_view->page()->runJavaScript(script);
@@ -173,7 +177,24 @@ void BrowserStage::createPage(const QUrl& base) {
             }
         }
     });
+    // Every frame goes with the renderer process: a fresh stage page, every view's page in it
+    // again.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, base] {
+        m_ready = false;
+        QTimer::singleShot(0, this, [this, base] {
+            loadStagePage(base);
+            for (const QPointer<BrowserView>& view : m_views) {
+                if (view && !view->url().isEmpty()) {
+                    view->navigate(view->url());
+                }
+            }
+        });
+    });
     m_origin = origin(base);
+    loadStagePage(base);
+}
+
+void BrowserStage::loadStagePage(const QUrl& base) {
     m_view->setHtml(QString::fromUtf8(kStagePage), base);
 }
 

@@ -40,6 +40,7 @@ private:
     void run(const QString& script);
     int idOf(const BrowserView* view) const;
     void createPage(const QUrl& base);
+    void loadStagePage(const QUrl& base);
     void frameLoaded(const QString& message);
     BrowserView* viewFor(const QUrl& url) const;
 
