@@ -72,7 +72,8 @@ public:
     ZoomOverlay* pictureZoom() const { return m_zoom; }
 
 signals:
-    // The last navigation failed (no answer, refused, an HTTP error status).
+    // The last navigation failed (no answer, refused, an HTTP error status; on a stage, whose
+    // frames tell no status, an HTTP error page counts as loaded and the live watch judges it).
     void navigationError();
     // A page asks for a new window on url; a receiver that handles it sets handled, otherwise
     // the window opens.
