@@ -12,13 +12,13 @@ class QWebEngineNewWindowRequest;
 class QWebEngineView;
 class ZoomOverlay;
 
-// The one place that knows the browser engine: a view that shows web pages with what the live
-// screens ask of a browser (navigate, stop, quit, busy, the document's ready state, a signal on
-// a navigation error and one on a page's request for a new window). Every view shares one
-// profile that keeps nothing: no disk cache, no stored cookies. A view answers a Basic
-// challenge only from the camera it shows, with that camera's account, and cancels any other.
-// A view has a page of its own, or shows its pages as a frame of a stage beneath it
-// (BrowserStage), which costs less for many views on one screen.
+// With the stage of many views (BrowserStage), the one place that knows the browser engine: a
+// view that shows web pages with what the live screens ask of a browser (navigate, stop, quit,
+// busy, the document's ready state, a signal on a navigation error and one on a page's request for
+// a new window). Every view shares one profile that keeps nothing: no disk cache, no stored
+// cookies. A view answers a Basic challenge only from the camera it shows, with that camera's
+// account, and cancels any other. A view has a page of its own, or shows its pages as a frame of a
+// stage beneath it (BrowserStage), which costs less for many views on one screen.
 class BrowserView : public QWidget {
     Q_OBJECT
 
