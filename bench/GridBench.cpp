@@ -57,11 +57,12 @@ QList<BrowserView*> viewsOf(QWidget* screen) {
     return views;
 }
 
-// A tile shows its camera once most of it is painted in colour: neither the white of a view
-// that has drawn nothing yet nor the black background of a live page still waiting for its
-// picture.
+// A tile shows its camera once most of its page's picture is in colour: neither the white of a
+// page that has drawn nothing yet nor the black background of a live page still waiting for its
+// picture. The page's own picture, not a grab of the view: a view on a stage draws nothing itself
+// (a grab of it is the window's grey).
 bool showsPicture(BrowserView* view) {
-    const QImage image = view->grab().toImage();
+    const QImage image = view->snapshot();
     int samples = 0;
     int coloured = 0;
     for (int y = image.height() / 10; y < image.height(); y += qMax(1, image.height() / 10)) {

@@ -3,9 +3,11 @@
 #include "live/LiveWatch.h"
 #include "platform/browser/BrowserView.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -150,6 +152,57 @@ TEST(BrowserStageTest, EveryPageComesBackAfterTheRendererEnds) {
     ::kill(static_cast<pid_t>(renderer), SIGKILL);
     ASSERT_TRUE(waitUntil([&] { return page->renderProcessPid() != renderer; }, 10000));
     EXPECT_TRUE(waitUntil([&] { return page->renderProcessPid() > 0 && allShown(); }, 10000));
+}
+
+// The renderer process of the page a view (or a stage) shows now.
+qint64 rendererOf(const QWidget* holder) {
+    for (const QWebEngineView* view : holder->findChildren<QWebEngineView*>()) {
+        if (!view->isHidden()) { // not a page let go
+            return view->page()->renderProcessPid();
+        }
+    }
+    return 0;
+}
+
+// Every page from the network is in one renderer process, the stage's and a view's own, whatever
+// their sites; a page of a local file never is: the program's own pages reach the user's files.
+TEST(BrowserStageTest, NetworkPagesShareOneRendererAndLocalFilesKeepApart) {
+    ThreeViews three;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile local(folder.filePath(QStringLiteral("local.html")));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("<body style='margin:0;background:yellow'></body>");
+    local.close();
+    QWidget others;
+    others.resize(400, 200);
+    auto* ownPage = new BrowserView(&others); // a page of its own, from another site
+    ownPage->setGeometry(0, 0, 200, 200);
+    auto* turning = new BrowserView(&others); // from the network to a local file
+    turning->setGeometry(200, 0, 200, 200);
+    others.show();
+
+    three.views[0]->navigate(three.site.url("/colour/red"));
+    QUrl elsewhere = three.site.url("/colour/blue");
+    elsewhere.setHost(QStringLiteral("localhost"));
+    ownPage->navigate(elsewhere);
+    turning->navigate(three.site.url("/colour/lime"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return middleOf(three.views[0]) == qRgb(255, 0, 0) &&
+                   middleOf(ownPage) == qRgb(0, 0, 255) && middleOf(turning) == qRgb(0, 255, 0);
+        },
+        10000));
+    const qint64 network = rendererOf(three.stage);
+    ASSERT_GT(network, 0);
+    EXPECT_EQ(rendererOf(ownPage), network);
+    EXPECT_EQ(rendererOf(turning), network);
+
+    turning->navigate(QUrl::fromLocalFile(local.fileName()));
+    ASSERT_TRUE(waitUntil([&] { return middleOf(turning) == qRgb(255, 255, 0); }, 10000));
+    EXPECT_GT(rendererOf(turning), 0);
+    EXPECT_NE(rendererOf(turning), network);
+    EXPECT_EQ(rendererOf(three.stage), network);
 }
 
 } // namespace

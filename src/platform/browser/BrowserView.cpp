@@ -12,6 +12,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <unistd.h>
@@ -45,8 +46,7 @@ BrowserView::BrowserView(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_zoomFeed.setInterval(kZoomFeedMs);
     connect(&m_zoomFeed, &QTimer::timeout, this, &BrowserView::feedZoom);
-    // The engine page comes with the first navigation: a shown page that never loaded anything
-    // has no site, so the engine gives each such page a renderer process of its own.
+    // The engine page comes with the first navigation, whose address chooses its profile.
 }
 
 BrowserView::~BrowserView() = default;
@@ -57,8 +57,11 @@ void BrowserView::prepareEngine() {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--process-per-site") && !flags.contains("--single-process")) {
-        flags = (flags + " --process-per-site").trimmed();
+    // One renderer process for all pages of a profile: without it every screen's first page (a
+    // grid's stage, the single view after a grid) waited for a renderer process to start, and the
+    // one it replaced ended a moment later.
+    if (!flags.contains("--renderer-process-limit") && !flags.contains("--single-process")) {
+        flags = (flags + " --renderer-process-limit=1").trimmed();
     }
     // Every camera picture is a new image, decoded into the engine's discardable memory, which it
     // only gives back at its limit: 512 MB on a desktop, an eighth of that on a device it takes
@@ -80,10 +83,10 @@ void BrowserView::prepareEngine() {
     }
 }
 
-void BrowserView::createPage() {
+void BrowserView::createPage(QWebEngineProfile* profile) {
     m_view = new QWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    auto* page = new QWebEnginePage(engineparts::sharedProfile(), m_view);
+    auto* page = new QWebEnginePage(profile, m_view);
     // A page the program writes itself (a local file) frames a camera's viewer.
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     engineparts::sendHeaders(page, [view = QPointer<BrowserView>(this)](const QUrl& url) {
@@ -152,8 +155,12 @@ void BrowserView::navigate(const QUrl& url) {
         m_stage->navigate(this, url);
         return;
     }
+    QWebEngineProfile* profile = engineparts::profileFor(url);
+    if (m_view && m_view->page()->profile() != profile) {
+        retirePage(); // the page of the other profile
+    }
     if (!m_view) {
-        createPage();
+        createPage(profile);
     }
     m_view->setUrl(url);
 }
@@ -178,20 +185,24 @@ void BrowserView::quit() {
     if (m_stage) {
         m_stage->quit(this);
     } else if (m_view) {
-        m_view->page()->disconnect(this); // nothing of the released page reaches this view
-        m_view->page()->setUrlRequestInterceptor(nullptr);
-        m_view->page()->setAudioMuted(true); // silent now, not when the page goes
-        m_view->stop();                      // ends its streams now, too
-        m_view->hide();
-        // Deleted once no wait runs and the handler that quit it has returned: a handler of the
-        // page may still be on the stack, and a switch has by then made the next screen's pages,
-        // so the engine keeps the renderer process they share instead of starting another.
-        waits::retire(m_view);
-        m_view = nullptr;
+        retirePage();
     }
     m_target = QUrl();
     m_readyState = QStringLiteral("uninitialized");
     emit pageEnded();
+}
+
+void BrowserView::retirePage() {
+    m_view->page()->disconnect(this); // nothing of the released page reaches this view
+    m_view->page()->setUrlRequestInterceptor(nullptr);
+    m_view->page()->setAudioMuted(true); // silent now, not when the page goes
+    m_view->stop();                      // ends its streams now, too
+    m_view->hide();
+    // Deleted once no wait runs and the handler that quit it has returned: a handler of the page
+    // may still be on the stack, and a switch has by then made the next screen's pages, so the
+    // engine keeps the renderer process they share instead of starting another.
+    waits::retire(m_view);
+    m_view = nullptr;
 }
 
 bool BrowserView::busy() const {

@@ -9,16 +9,18 @@
 class BrowserStage;
 class QAuthenticator;
 class QWebEngineNewWindowRequest;
+class QWebEngineProfile;
 class QWebEngineView;
 class ZoomOverlay;
 
 // With the stage of many views (BrowserStage), the one place that knows the browser engine: a
 // view that shows web pages with what the live screens ask of a browser (navigate, stop, quit,
 // busy, the document's ready state, a signal on a navigation error and one on a page's request for
-// a new window). Every view shares one profile that keeps nothing: no disk cache, no stored
-// cookies. A view answers a Basic challenge only from the camera it shows, with that camera's
-// account, and cancels any other. A view has a page of its own, or shows its pages as a frame of a
-// stage beneath it (BrowserStage), which costs less for many views on one screen.
+// a new window). The views' pages keep nothing (no disk cache, no stored cookies); pages from the
+// network share one profile, pages of local files have another (engineparts). A view answers a
+// Basic challenge only from the camera it shows, with that camera's account, and cancels any other.
+// A view has a page of its own, or shows its pages as a frame of a stage beneath it (BrowserStage),
+// which costs less for many views on one screen.
 class BrowserView : public QWidget {
     Q_OBJECT
 
@@ -28,10 +30,10 @@ public:
 
     // Prepares the engine before the application object exists: the shared graphics context it
     // needs, its sandbox off when running as root (it refuses to start otherwise), one renderer
-    // process per site, which keeps many views of different cameras lean, a bounded memory for
-    // decoded pictures, a page's pictures shown as soon as they are drawn, and pages composed in
-    // software. Flags the user gave in QTWEBENGINE_CHROMIUM_FLAGS and a QT_QUICK_BACKEND the user
-    // chose are kept.
+    // process for the pages of a profile, which keeps many views lean and switches quick, a
+    // bounded memory for decoded pictures, a page's pictures shown as soon as they are drawn, and
+    // pages composed in software. Flags the user gave in QTWEBENGINE_CHROMIUM_FLAGS and a
+    // QT_QUICK_BACKEND the user chose are kept.
     static void prepareEngine();
 
     void navigate(const QUrl& url);
@@ -92,7 +94,9 @@ private:
 
     void feedZoom();
 
-    void createPage();
+    void createPage(QWebEngineProfile* profile);
+    // Lets the page go: hidden and silent at once, deleted once nothing of it runs.
+    void retirePage();
     void onNewWindow(QWebEngineNewWindowRequest& request);
     bool isCamera(const QUrl& url) const;
     // The Authorization header with the camera's account for a request to url when url is the

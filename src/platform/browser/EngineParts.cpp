@@ -29,16 +29,27 @@ private:
     HeaderFor m_headerFor;
 };
 
+QWebEngineProfile* newProfile() {
+    auto* created = new QWebEngineProfile(QCoreApplication::instance());
+    created->setHttpCacheType(QWebEngineProfile::NoCache);
+    created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    return created;
+}
+
 } // namespace
 
 QWebEngineProfile* sharedProfile() {
-    static QWebEngineProfile* profile = [] {
-        auto* created = new QWebEngineProfile(QCoreApplication::instance());
-        created->setHttpCacheType(QWebEngineProfile::NoCache);
-        created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        return created;
-    }();
+    static QWebEngineProfile* profile = newProfile();
     return profile;
+}
+
+QWebEngineProfile* localProfile() {
+    static QWebEngineProfile* profile = newProfile();
+    return profile;
+}
+
+QWebEngineProfile* profileFor(const QUrl& url) {
+    return url.isLocalFile() ? localProfile() : sharedProfile();
 }
 
 void sendHeaders(QWebEnginePage* page, HeaderFor headerFor) {

@@ -15,9 +15,14 @@ class QWidget;
 // What the program's views and stages share of the engine.
 namespace engineparts {
 
-// One profile for every page, alive as long as the application: off the record (nothing stored
-// on disk), no cache, no cookies kept.
+// The profiles of the pages, alive as long as the application: off the record (nothing stored
+// on disk), no cache, no cookies kept. Every page from the network has the shared one; a page of
+// a local file (the program's own pages, such as the local player's, which reach the user's files)
+// has the local one. The engine keeps the pages of different profiles in different renderer
+// processes, so with one renderer for the network's pages a local page never shares it.
 QWebEngineProfile* sharedProfile();
+QWebEngineProfile* localProfile();
+QWebEngineProfile* profileFor(const QUrl& url);
 
 // The Authorization header to send with a request to url; empty for none.
 using HeaderFor = std::function<QByteArray(const QUrl&)>;
