@@ -4,7 +4,9 @@
 // of the client around them. Prints the processes, their memory after the pages filled and after
 // each minute of streaming, and the processor time per second of streaming, as the grid
 // benchmark prints them for the client. With --one-page, one view instead, whose page holds the
-// 16 live pages in a 4x4 grid of frames: what the same pictures cost as one page.
+// 16 live pages in a 4x4 grid of frames: what the same pictures cost as one page. Each tile is as
+// large as the pages' pictures (240x180), or --tile WxH: at the client's 227x170 the engine
+// scales every picture down to fit, as it does in the client.
 #include "BenchSupport.h"
 #include "ClientProcesses.h"
 #include "DemoLogin.h"
@@ -62,17 +64,21 @@ QWebEngineView* plainView(QWebEngineProfile* profile, const SelEntry& camera, in
 
 // One view of a page (from the service's site) that holds the cameras' live pages in a 4x4 grid
 // of frames; loaded counts them all once the page finished loading.
-QWebEngineView* onePageView(QWebEngineProfile* profile, const QList<SelEntry>& cameras,
+QWebEngineView* onePageView(QWebEngineProfile* profile, const QList<SelEntry>& cameras, QSize tile,
                             int* loaded) {
     QWebEngineView* view = answeringView(profile, cameras);
     QObject::connect(view, &QWebEngineView::loadFinished, view,
                      [loaded, tiles = cameras.size()](bool) { *loaded = static_cast<int>(tiles); });
     QString html = QStringLiteral("<body style='margin:0;background:#000;display:grid;"
-                                  "grid-template-columns:repeat(4,240px);grid-auto-rows:180px'>");
+                                  "grid-template-columns:repeat(4,%1px);grid-auto-rows:%2px'>")
+                       .arg(tile.width())
+                       .arg(tile.height());
     for (const SelEntry& camera : cameras) {
-        html += QStringLiteral("<iframe src='%1' style='border:0;width:240px;height:180px' "
+        html += QStringLiteral("<iframe src='%1' style='border:0;width:%2px;height:%3px' "
                                "scrolling=no></iframe>")
-                    .arg(livePageOf(camera));
+                    .arg(livePageOf(camera))
+                    .arg(tile.width())
+                    .arg(tile.height());
     }
     view->setHtml(html, QUrl(livePageOf(cameras.value(0))));
     return view;
@@ -92,6 +98,14 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     const qsizetype at = args.indexOf(QStringLiteral("--stream-minutes"));
     const int minutes = at > 0 ? qMax(1, args.value(at + 1).toInt()) : 1;
+    const qsizetype tileAt = args.indexOf(QStringLiteral("--tile"));
+    const QStringList tileText =
+        tileAt > 0 ? args.value(tileAt + 1).split(u'x') : QStringList{"240", "180"};
+    const QSize tile(tileText.value(0).toInt(), tileText.value(1).toInt());
+    if (tile.isEmpty()) {
+        std::fprintf(stderr, "--tile wants WxH, such as 227x170\n");
+        return 1;
+    }
 
     testsupport::DemoService demo(
         {QStringLiteral("--no-ftp"), QStringLiteral("--own-camera-hosts")});
@@ -115,13 +129,13 @@ int main(int argc, char** argv) {
     int loaded = 0;
     const auto placed = static_cast<int>(cameras.size());
     if (args.contains(QStringLiteral("--one-page"))) {
-        QWebEngineView* view = onePageView(profile, cameras, &loaded);
-        view->setFixedSize(4 * 240, 4 * 180);
+        QWebEngineView* view = onePageView(profile, cameras, tile, &loaded);
+        view->setFixedSize(4 * tile.width(), 4 * tile.height());
         grid->addWidget(view, 0, 0);
     } else {
         for (const SelEntry& camera : cameras) {
             QWebEngineView* view = plainView(profile, camera, &loaded);
-            view->setFixedSize(240, 180);
+            view->setFixedSize(tile);
             grid->addWidget(view, camera.SELPOS / 4, camera.SELPOS % 4);
         }
     }

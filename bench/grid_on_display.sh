@@ -3,7 +3,9 @@
 # on a loopback address of its own. Runs the grid benchmark (processes, memory after the screen
 # filled and after 1, 5 and 10 minutes of streaming, processor time, the switches), then the
 # yardstick of sixteen plain views of the same pages on the same kind of display, and, composed in
-# software as the client composes, the sixteen plain views and one view holding the 16 pages.
+# software as the client composes, the sixteen plain views and one view holding the 16 pages. The
+# yardsticks' tiles are the client's (227x170: the engine scales each 240x180 picture down to fit);
+# the one view holding the 16 pages runs at the pictures' own size as well.
 # Usage: bench/grid_on_display.sh [MINUTES] (10 unless given; build the benchmarks first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,8 +17,12 @@ echo "== the client's 16-camera screen"
 on_display build/bench/kanshiro-bench-grid --own-camera-hosts --stream-minutes "$minutes" \
     --trips 5 --rounds 5
 echo "== the yardstick: 16 plain views"
-on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2
+on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2 --tile 227x170
 echo "== composed in software: 16 plain views, then one view holding the 16 pages"
-QT_QUICK_BACKEND=software on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2
+QT_QUICK_BACKEND=software on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2 \
+    --tile 227x170
+QT_QUICK_BACKEND=software on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2 \
+    --one-page --tile 227x170
+echo "== the same one view with its tiles at the pictures' own size (nothing scaled)"
 QT_QUICK_BACKEND=software on_display build/bench/kanshiro-bench-grid-yardstick --stream-minutes 2 \
     --one-page
