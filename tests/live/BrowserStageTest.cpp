@@ -3,6 +3,7 @@
 #include "live/LiveWatch.h"
 #include "platform/browser/BrowserView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -203,6 +205,46 @@ TEST(BrowserStageTest, NetworkPagesShareOneRendererAndLocalFilesKeepApart) {
     EXPECT_GT(rendererOf(turning), 0);
     EXPECT_NE(rendererOf(turning), network);
     EXPECT_EQ(rendererOf(three.stage), network);
+}
+
+// A window that a page of a local file asks for, and nobody takes, opens in that page's profile and
+// shows its page.
+TEST(BrowserStageTest, AWindowALocalPageAsksForOpensInItsProfile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(
+        write(QStringLiteral("asked.html"), "<body style='margin:0;background:yellow'></body>"));
+    ASSERT_TRUE(write(QStringLiteral("asking.html"),
+                      "<body><script>window.open('asked.html', '_blank', 'width=200,height=200');"
+                      "</script></body>"));
+    BrowserView view;
+    view.resize(200, 200);
+    view.show();
+    view.navigate(QUrl::fromLocalFile(folder.filePath(QStringLiteral("asking.html"))));
+    QWebEngineView* popup = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* shown = qobject_cast<QWebEngineView*>(window);
+                    shown && shown->isVisible()) {
+                    popup = shown;
+                }
+            }
+            return popup != nullptr;
+        },
+        10000));
+    EXPECT_EQ(popup->page()->profile(), view.findChild<QWebEngineView*>()->page()->profile());
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage picture = popup->grab().toImage();
+            return picture.pixel(picture.rect().center()) == qRgb(255, 255, 0);
+        },
+        10000));
+    delete popup;
 }
 
 } // namespace

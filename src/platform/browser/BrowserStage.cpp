@@ -165,7 +165,7 @@ void BrowserStage::createPage(const QUrl& base) {
                     emit view->newWindowRequested(request.requestedUrl(), handled);
                 }
                 if (!handled) {
-                    engineparts::openPopup(request);
+                    engineparts::openPopup(request, m_view->page()->profile());
                 }
             });
     auto* input = new engineparts::InputWatch(m_view);

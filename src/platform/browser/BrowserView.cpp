@@ -138,7 +138,7 @@ void BrowserView::onNewWindow(QWebEngineNewWindowRequest& request) {
     bool handled = false;
     emit newWindowRequested(request.requestedUrl(), handled);
     if (!handled) {
-        engineparts::openPopup(request);
+        engineparts::openPopup(request, m_view->page()->profile());
     }
 }
 

@@ -56,10 +56,10 @@ void sendHeaders(QWebEnginePage* page, HeaderFor headerFor) {
     page->setUrlRequestInterceptor(new AccountSender(std::move(headerFor), page));
 }
 
-void openPopup(QWebEngineNewWindowRequest& request) {
+void openPopup(QWebEngineNewWindowRequest& request, QWebEngineProfile* profile) {
     auto* popup = new QWebEngineView;
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setPage(new QWebEnginePage(sharedProfile(), popup));
+    popup->setPage(new QWebEnginePage(profile, popup));
     request.openIn(popup->page());
     popup->resize(640, 480);
     popup->show();

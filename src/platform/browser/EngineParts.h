@@ -32,8 +32,9 @@ using HeaderFor = std::function<QByteArray(const QUrl&)>;
 // the first request of each page before the account comes. A challenge is still answered.
 void sendHeaders(QWebEnginePage* page, HeaderFor headerFor);
 
-// Shows a page that asked for a new window, and nobody handled it, as a window of its own.
-void openPopup(QWebEngineNewWindowRequest& request);
+// Shows a page that asked for a new window, and nobody handled it, as a window of its own, in the
+// profile of the page that asked.
+void openPopup(QWebEngineNewWindowRequest& request, QWebEngineProfile* profile);
 
 // Watches the widgets that take a view's mouse and keys, which the engine makes later, as
 // children of the view; onInput (when given) is called with each of them, once.
