@@ -283,8 +283,8 @@ void frmLive::applyRights() {
 void frmLive::ShowCurrentCamera() {
     lblCamMae->setVisible(CameraBeyond(gSinglePos, -1));
     lblCamAto->setVisible(CameraBeyond(gSinglePos, +1));
-    // Blank and silent, as the blank page leaves it, without a page of its own: a blank page
-    // would need a renderer process of its own, started beside the live page's at every change.
+    // Blank and silent, as the blank page leaves it, without loading a page: the next camera's
+    // sound page, if it has one, is loaded below.
     sound->quit();
     sound->hide();
     ie->pictureZoom()->reset(); // the zoom was the last camera's
