@@ -36,14 +36,14 @@ QWebEngineProfile* newProfile() {
     return created;
 }
 
-} // namespace
-
-QWebEngineProfile* sharedProfile() {
+QWebEngineProfile* localProfile() {
     static QWebEngineProfile* profile = newProfile();
     return profile;
 }
 
-QWebEngineProfile* localProfile() {
+} // namespace
+
+QWebEngineProfile* sharedProfile() {
     static QWebEngineProfile* profile = newProfile();
     return profile;
 }

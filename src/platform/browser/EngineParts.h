@@ -21,7 +21,6 @@ namespace engineparts {
 // has the local one. The engine keeps the pages of different profiles in different renderer
 // processes, so with one renderer for the network's pages a local page never shares it.
 QWebEngineProfile* sharedProfile();
-QWebEngineProfile* localProfile();
 QWebEngineProfile* profileFor(const QUrl& url);
 
 // The Authorization header to send with a request to url; empty for none.
