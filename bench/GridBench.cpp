@@ -283,6 +283,13 @@ int main(int argc, char** argv) {
     std::printf(
         "16-camera screen, all 16 frames    %6lld ms  (%.2f x the single view, goal <= 2)\n",
         gridMs, double(gridMs) / double(qMax<qint64>(singleMs, 1)));
+    // --first-screen-only: ends here. A first screen comes once in a run, so its median takes
+    // runs of its own.
+    if (args.contains(QLatin1String("--first-screen-only"))) {
+        delete grid;
+        settle(200); // the released pages go before their profile
+        return 0;
+    }
 
     settle(3000);
     printProcesses();
