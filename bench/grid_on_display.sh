@@ -19,7 +19,7 @@ on_display build/bench/kanshiro-bench-grid --own-camera-hosts --stream-minutes "
     --trips 5 --rounds 5
 echo "== the first 16-camera screen against the single view, five runs of their own"
 ratios=()
-for run in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
     lines=$(on_display build/bench/kanshiro-bench-grid --own-camera-hosts --first-screen-only |
         grep -E "^(single view|16-camera screen), ")
     echo "$lines"
