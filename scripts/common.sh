@@ -9,7 +9,7 @@ KANSHIRO_PACKAGES=(
     xvfb xauth fonts-noto-cjk libgl1-mesa-dri
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav ffmpeg
     qt6-translations-l10n
-    python3-pyftpdlib iproute2 procps ccache xdotool curl
+    python3-pyftpdlib iproute2 procps ccache xdotool curl openbox
 )
 
 # Installs the Debian packages that are missing: one apt-get update, then one install.

@@ -5,6 +5,7 @@
 #include "core/ViewState.h"
 #include "platform/base/Waits.h"
 #include "platform/browser/BrowserView.h"
+#include "platform/gui/Widgets.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -90,6 +91,7 @@ void LiveWatch::watch(BrowserView* view, Reload reload) {
     if (Watched* known = find(view)) {
         known->reload = std::move(reload);
         known->picturesOnPage = 0;
+        known->loadSince = now();
         if (m_reloading) {
             return; // the watch's own reload: the view stays marked until a picture comes
         }
@@ -109,6 +111,7 @@ void LiveWatch::watch(BrowserView* view, Reload reload) {
     watched.view = view;
     watched.reload = std::move(reload);
     watched.waitingSince = now();
+    watched.loadSince = watched.waitingSince;
     // The views of a screen are looked at in turn, a few at each tick.
     watched.nextLook =
         watched.waitingSince + static_cast<qint64>(m_views.size()) * kTickMs % kLookMs;
@@ -179,9 +182,13 @@ bool LiveWatch::newPicture(Watched& watched, qint64 time) {
 void LiveWatch::tick() {
     std::erase_if(m_views, [](const Watched& w) { return !w.view; });
     const qint64 time = now();
+    const bool seen = widgets::onScreen(static_cast<QWidget*>(parent()));
     for (Watched& watched : m_views) {
-        if (!watched.view->isVisible()) {
-            watched.waitingSince = time; // a hidden view shows nothing to judge
+        if (!seen || !watched.view->isVisible()) {
+            rest(watched, time);
+            continue;
+        }
+        if (loading(watched, time)) {
             continue;
         }
         if (time >= watched.nextLook || watched.mark) {
@@ -191,15 +198,44 @@ void LiveWatch::tick() {
                 unmark(watched);
             }
         }
+        const qint64 allowed = watched.picturesOnPage == 0 ? kFirstPictureMs : kStalledMs;
         if (!watched.mark &&
-            time - std::max(watched.waitingSince, watched.lastPicture) >= kStalledMs) {
+            time - std::max(watched.waitingSince, watched.lastPicture) >= allowed) {
             markStopped(watched, time);
         }
     }
-    reloadDue(time);
+    if (seen) {
+        reloadDue(time);
+    }
     if (m_views.empty()) {
         m_tick.stop();
     }
+}
+
+void LiveWatch::rest(Watched& watched, qint64 time) {
+    unmark(watched);
+    watched.seen = QImage();
+    watched.picturesOnPage = 0;
+    watched.waitingSince = time;
+    watched.loadSince = time;
+}
+
+bool LiveWatch::loading(Watched& watched, qint64 time) {
+    if (!watched.view->busy()) {
+        return false;
+    }
+    watched.waitingSince = time; // the wait for a picture starts when the load ends
+    if (!watched.mark && time - watched.loadSince >= kLongestLoadMs) {
+        markStopped(watched, time);
+    }
+    return true;
+}
+
+bool LiveWatch::reloadable(const Watched& watched, qint64 time) {
+    // A load still under way is left to finish (restarting it would start the wait for the
+    // camera's first picture again), unless it has run too long.
+    return watched.mark && time >= watched.nextReload &&
+           (!watched.view->busy() || time - watched.loadSince >= kLongestLoadMs);
 }
 
 void LiveWatch::markStopped(Watched& watched, qint64 time) {
@@ -233,7 +269,7 @@ void LiveWatch::reloadDue(qint64 time) {
     QList<QPointer<BrowserView>> due;
     QStringList localAddrs;
     for (const Watched& watched : m_views) {
-        if (watched.mark && time >= watched.nextReload) {
+        if (reloadable(watched, time)) {
             due.append(watched.view);
             localAddrs.append(watched.reload.localAddr);
         }

@@ -32,18 +32,25 @@ private:
 // the black of a page still waiting counts as none). A page that was just loaded shows live
 // pictures only once its picture has changed twice after the first one seen: a page settling
 // changes once (its frame laid out, then the engine's error page in it), a camera's picture keeps
-// changing. A view whose picture has not changed for kStalledMs (or that never showed live
-// pictures within kStalledMs of its page's first picture, or of its load when it showed none) is
-// marked, and loaded again as the screen loaded it, after 2, 4, 8 ... at most 30
-// seconds, one load at a time per view; never while a wait runs or a screen change or request is
-// under way. A marked view is looked at four times a second, and the mark goes as soon as it shows
-// live pictures again. A view that is stopped or quit is no longer watched; the watch goes with its
+// changing. While a view's page loads (a live page loads until its camera's first picture has
+// come, which takes seconds over a store's line) it is not judged; a load that runs for
+// kLongestLoadMs counts as failed. From the end of its load a view has kFirstPictureMs to show a
+// picture, and from its first picture kStalledMs to show live pictures; a view whose live picture
+// has not changed for kStalledMs is marked too. A marked view is loaded again as the screen loaded
+// it, after 2, 4, 8 ... at most 30 seconds, one load at a time per view; never while its load
+// runs, a wait runs or a screen change or request is under way. A marked view is looked at four
+// times a second, and the mark goes as soon as it shows live pictures again. Nothing is judged
+// while the user cannot see the screen (a minimised or hidden window draws no pictures): no look,
+// no mark, no reload; when the window is seen again, every view waits for pictures as a freshly
+// loaded page does. A view that is stopped or quit is no longer watched; the watch goes with its
 // screen.
 class LiveWatch : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kStalledMs = 5000;
+    static constexpr int kFirstPictureMs = 10000;
+    static constexpr int kLongestLoadMs = 20000;
     static constexpr int kLookMs = 1000;
     static constexpr int kFirstPauseMs = 2000;
     static constexpr int kLongestPauseMs = 30000;
@@ -78,6 +85,7 @@ private:
     struct Watched {
         QPointer<BrowserView> view;
         Reload reload;
+        qint64 loadSince = 0;    // when its page's load began
         qint64 waitingSince = 0; // since when it waits for live pictures (see the class)
         qint64 lastPicture = 0;  // the last change of its live picture; 0: none since its load
         QImage seen;             // the last picture seen
@@ -94,6 +102,11 @@ private:
     // Looks at what the view shows at time; true when it is a new live picture.
     static bool newPicture(Watched& watched, qint64 time);
     void tick();
+    // Not judged while the user cannot see it: no mark, and a fresh wait for pictures.
+    void rest(Watched& watched, qint64 time);
+    // True while the view's page loads; marks a load that has run too long.
+    bool loading(Watched& watched, qint64 time);
+    static bool reloadable(const Watched& watched, qint64 time);
     void markStopped(Watched& watched, qint64 now);
     void unmark(Watched& watched);
     void reloadDue(qint64 now);

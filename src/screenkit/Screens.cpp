@@ -44,6 +44,40 @@ protected:
 
 enum class Kind { Window, Dialog };
 
+// Where the live screens are shown: each live screen takes the place of the one before it, so that
+// under a window manager (which places every new window by itself) the window never jumps.
+struct Place {
+    QPoint at;
+    Qt::WindowStates state;
+    bool known = false;
+};
+
+Place& livePlace() {
+    static Place place;
+    return place;
+}
+
+bool isLiveScreen(const QString& name) {
+    static const QStringList live = {name::frmLive.toString(), name::frmLive4.toString(),
+                                     name::frmLive9.toString(), name::frmLive16.toString()};
+    return live.contains(name);
+}
+
+void rememberPlace(const QWidget* screen) {
+    if (isLiveScreen(screen->objectName())) {
+        livePlace() = {screen->pos(),
+                       screen->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen), true};
+    }
+}
+
+void takePlace(Name name, QWidget* screen) {
+    const Place& place = livePlace();
+    if (isLiveScreen(name.toString()) && place.known) {
+        screen->move(place.at);
+        screen->setWindowState(place.state);
+    }
+}
+
 void reportUnusable(Name name, const QString& why) {
     ShowMessage(QStringLiteral("画面「%1」を開けません。\r\n%2").arg(name.toString(), why),
                 dialogs::Icon::Critical);
@@ -90,6 +124,10 @@ QWidget* switchTo(Name name, QWidget* current) {
     if (!next) {
         return nullptr;
     }
+    if (current) {
+        rememberPlace(current);
+    }
+    takePlace(name, next.get());
     next->show();
     if (current) {
         current->close();

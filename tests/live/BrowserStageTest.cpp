@@ -4,6 +4,7 @@
 #include "platform/browser/BrowserView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -20,8 +21,9 @@ namespace {
 
 using testsupport::waitUntil;
 
-// A site on loopback: "/colour/<name>" is a page of that colour all over; any other request has
-// its connection closed unanswered (the engine shows its error page).
+// A site on loopback: "/colour/<name>" is a page of that colour all over, "/moved/<name>" sends
+// there on another site (localhost), "/top" sends the top page of its window to "/colour/red";
+// any other request has its connection closed unanswered (the engine shows its error page).
 class ColourSite : public QObject {
 public:
     ColourSite() {
@@ -41,15 +43,26 @@ private:
     void answer(QTcpSocket* socket) {
         const QByteArray request = socket->readAll();
         const QString path = QString::fromLatin1(request.split(' ').value(1));
-        if (!path.startsWith(QLatin1String("/colour/"))) {
+        if (path.startsWith(QLatin1String("/colour/"))) {
+            reply(socket, "200 OK",
+                  "<body style='margin:0;background:" + path.mid(8).toLatin1() + "'></body>");
+        } else if (path == QLatin1String("/top")) {
+            reply(socket, "200 OK", "<body><script>top.location = '/colour/red';</script></body>");
+        } else if (path.startsWith(QLatin1String("/moved/"))) {
+            // To the same page on another site: localhost instead of 127.0.0.1.
+            QUrl moved = url(QStringLiteral("/colour/") + path.mid(7));
+            moved.setHost(QStringLiteral("localhost"));
+            reply(socket, "302 Found", {}, "Location: " + moved.toEncoded() + "\r\n");
+        } else {
             socket->abort();
-            return;
         }
-        const QByteArray body =
-            "<body style='margin:0;background:" + path.mid(8).toLatin1() + "'></body>";
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n"
-                      "Content-Length: " +
-                      QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+
+    static void reply(QTcpSocket* socket, const QByteArray& status, const QByteArray& body,
+                      const QByteArray& headers = {}) {
+        socket->write("HTTP/1.1 " + status +
+                      "\r\nContent-Type: text/html\r\nConnection: close\r\n" + headers +
+                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 
@@ -131,8 +144,9 @@ TEST(BrowserStageTest, EveryViewShowsItsOwnPageAndHearsItsOwnLoad) {
     EXPECT_TRUE(views[2]->snapshot().isNull());
 }
 
-// The renderer process of the stage ends (killed): every view shows its page again by itself.
-TEST(BrowserStageTest, EveryPageComesBackAfterTheRendererEnds) {
+// The renderer process of the stage ends (killed), twice: every view says so and shows its page
+// again by itself, after a pause that grows while the renderer keeps ending.
+TEST(BrowserStageTest, EveryPageComesBackAfterTheRendererEndsWithGrowingPauses) {
     ThreeViews three;
     const char* colours[] = {"red", "lime", "blue"};
     const QRgb shown[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
@@ -148,12 +162,65 @@ TEST(BrowserStageTest, EveryPageComesBackAfterTheRendererEnds) {
         return three.loaded();
     };
     ASSERT_TRUE(waitUntil(allShown, 10000));
+    QSignalSpy told(three.views[1], &BrowserView::navigationError);
     QWebEnginePage* page = three.stage->findChild<QWebEngineView*>()->page();
-    const qint64 renderer = page->renderProcessPid();
-    ASSERT_GT(renderer, 0);
-    ::kill(static_cast<pid_t>(renderer), SIGKILL);
-    ASSERT_TRUE(waitUntil([&] { return page->renderProcessPid() != renderer; }, 10000));
-    EXPECT_TRUE(waitUntil([&] { return page->renderProcessPid() > 0 && allShown(); }, 10000));
+    QList<qint64> restartedAfter;
+    for (int end = 0; end < 2; ++end) {
+        const qint64 renderer = page->renderProcessPid();
+        ASSERT_GT(renderer, 0);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(static_cast<pid_t>(renderer), SIGKILL);
+        ASSERT_TRUE(waitUntil(
+            [&] { return page->renderProcessPid() > 0 && page->renderProcessPid() != renderer; },
+            15000));
+        restartedAfter.append(clock.elapsed());
+        EXPECT_EQ(told.size(), end + 1);
+        EXPECT_TRUE(waitUntil(allShown, 10000)) << "after end " << end;
+    }
+    EXPECT_GE(restartedAfter[0], 1500);
+    EXPECT_GE(restartedAfter[1], 3500);
+}
+
+// A page in a frame cannot take the stage elsewhere (it sets top.location): the other views keep
+// their pages and take new ones.
+TEST(BrowserStageTest, NoFrameTakesTheStageElsewhere) {
+    ThreeViews three;
+    three.views[0]->navigate(three.site.url("/top"));
+    three.views[1]->navigate(three.site.url("/colour/blue"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return three.views[0]->readyState() == "complete" &&
+                   middleOf(three.views[1]) == qRgb(0, 0, 255);
+        },
+        10000))
+        << three.views[0]->readyState().toStdString();
+    QWebEnginePage* page = three.stage->findChild<QWebEngineView*>()->page();
+    const QUrl stageUrl = page->url();
+    EXPECT_FALSE(waitUntil(
+        [&] { return page->url() != stageUrl || middleOf(three.views[1]) != qRgb(0, 0, 255); },
+        2000));
+    three.views[2]->navigate(three.site.url("/colour/lime"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return middleOf(three.views[2]) == qRgb(0, 255, 0) &&
+                   three.views[2]->readyState() == "complete";
+        },
+        5000));
+}
+
+// A page that a redirect sends to another site is shown, not told as an error; a page that
+// cannot be loaded still is.
+TEST(BrowserStageTest, ARedirectToAnotherSiteIsNoError) {
+    ThreeViews three;
+    QSignalSpy failed0(three.views[0], &BrowserView::navigationError);
+    QSignalSpy failed1(three.views[1], &BrowserView::navigationError);
+    three.views[0]->navigate(three.site.url("/moved/red"));
+    three.views[1]->navigate(three.site.url("/nothing"));
+    three.views[2]->navigate(three.site.url("/colour/blue"));
+    ASSERT_TRUE(waitUntil([&] { return three.loaded() && failed1.size() == 1; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return middleOf(three.views[0]) == qRgb(255, 0, 0); }, 5000));
+    EXPECT_EQ(failed0.size(), 0);
 }
 
 // The renderer process of the page a view (or a stage) shows now.

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QWebEngineView>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ namespace {
 
 using testsupport::click;
 using testsupport::control;
+using testsupport::waitUntil;
 
 // Pages of the demo layout: page 2 has a camera at every position, page 5 none.
 constexpr qint16 kFullPage = 2;
@@ -262,7 +264,7 @@ TEST_F(GridScreens, TilesLeftWithoutACameraEndTheirStreamAndHoldNoEnginePage) {
                 return entry.SELPAGE == 0 && entry.SELCAMID == camera.id;
             });
         if (!shownElsewhere) {
-            EXPECT_TRUE(testsupport::waitUntil([&] { return tileViewers(camera) == 0; }, 5000))
+            EXPECT_TRUE(waitUntil([&] { return tileViewers(camera) == 0; }, 5000))
                 << camera.id.toStdString();
         }
     }
@@ -491,7 +493,7 @@ TEST_P(GridPictureDoubleClick, OpensTheSingleViewOnThatTilesCamera) {
     ASSERT_TRUE(grid);
     screens::clearRequested();
     auto* tile = control<BrowserView>(grid, QStringLiteral("ie_%1").arg(c.tile).toLatin1());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return tile->inputWidget() != nullptr; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return tile->inputWidget() != nullptr; }, 10000));
     QWidget* picture = tile->inputWidget();
     const QPoint middle = tile->inputArea().center();
 
@@ -507,7 +509,7 @@ TEST_P(GridPictureDoubleClick, OpensTheSingleViewOnThatTilesCamera) {
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(control<QLabel>(single, "lblTitle")->text(),
               PositionMark(c.position + 1) + gSelTable[FindCameraAt(c.position)].SELCAMNM);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return grid.isNull(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return grid.isNull(); }, 5000));
     EXPECT_TRUE(script.boxes.isEmpty());
 }
 
@@ -585,6 +587,71 @@ TEST_F(GridScreens, EachCameraGetsItsOwnAccountAtOnceAndNoOtherHostGetsOne) {
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
     EXPECT_EQ(streamed.size(), 16);
+}
+
+// A camera's account goes only with what its own tile asks of it: camera B's viewer showing a
+// picture of camera A and opening a window on camera A acts with no account of A's, while A's own
+// tile streams with it; a tile that a page change empties keeps no account.
+TEST_F(GridScreens, AnotherCamerasPageNeverActsWithThisCamerasAccount) {
+    gCurPage = kFullPage;
+    const SelEntry a = gSelTable[FindCameraAt(0)];
+    const SelEntry b = gSelTable[FindCameraAt(1)];
+    const QString aBase = QStringLiteral("http://%1:%2")
+                              .arg(a.SELCAMURL.isEmpty() ? a.SELCAMGURL : a.SELCAMURL)
+                              .arg(a.SELCAMPORT);
+    testsupport::DemoFault viewer;
+    viewer.body =
+        QStringLiteral("<body style='margin:0'><img src='%1/SnapshotJPEG?Resolution=320x240'>"
+                       "<div style='position:fixed;inset:0' onclick=\"window.open("
+                       "'/nphControlCamera?Direction=PanRight')\"></div><script>"
+                       "window.open('%1/nphControlCamera?Direction=PanLeft');</script></body>")
+            .arg(aBase)
+            .toUtf8();
+    viewer.raw = true; // sent as the viewer's own page is, as HTML
+    demo->setFault("/camera/" + b.SELCAMID + "/ImageViewer", viewer);
+    QWidget* grid = open(screens::name::frmLive4);
+    ASSERT_NE(grid, nullptr);
+    const auto grantsOfA = [&](const QString& path) {
+        QStringList grants;
+        for (const testsupport::DemoRequest& request : demo->requests()) {
+            if (request.camera == a.SELCAMID && request.path == path) {
+                grants.append(request.grant);
+            }
+        }
+        return grants;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !grantsOfA("/SnapshotJPEG").isEmpty() &&
+                   !grantsOfA("/nphControlCamera").isEmpty() &&
+                   grantsOfA("/nphMotionJpeg").contains("camera");
+        },
+        10000))
+        << grantsOfA("/SnapshotJPEG").join(' ').toStdString() << " / "
+        << grantsOfA("/nphControlCamera").join(' ').toStdString();
+    for (const QString& path :
+         {QStringLiteral("/SnapshotJPEG"), QStringLiteral("/nphControlCamera")}) {
+        EXPECT_FALSE(grantsOfA(path).contains("camera")) << path.toStdString();
+    }
+
+    // A window that B's viewer asks for when the user presses B's tile is B's command.
+    auto* tileOfB = control<BrowserView>(grid, "ie_1");
+    QTest::mouseClick(tileOfB->inputWidget(), Qt::LeftButton, {}, tileOfB->inputArea().center());
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QList<testsupport::DemoRequest> requests = demo->requests();
+            return std::any_of(requests.begin(), requests.end(), [&](const auto& request) {
+                return request.camera == b.SELCAMID && request.grant == "camera" &&
+                       request.query == "Direction=PanRight";
+            });
+        },
+        5000));
+
+    auto* tileOfA = control<BrowserView>(grid, "ie_0");
+    const QUrl ofA(aBase + QStringLiteral("/nphControlCamera?Direction=PanLeft"));
+    EXPECT_FALSE(tileOfA->withCameraAccount(ofA).userName().isEmpty());
+    click(grid, QStringLiteral("imgPage_%1").arg(kEmptyPage).toLatin1());
+    EXPECT_TRUE(tileOfA->withCameraAccount(ofA).userName().isEmpty());
 }
 
 // Switching between the 4- and the 9-camera screen starts the target at its first block.

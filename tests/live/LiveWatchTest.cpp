@@ -39,6 +39,8 @@ using testsupport::waitUntil;
 constexpr qint16 kFullPage = 2;
 // From the last picture to the mark: the stall limit, the watch's own look and the page's.
 constexpr int kMarkWithinMs = LiveWatch::kStalledMs + 3000;
+// From the end of a page's load to the mark of a view that shows no picture.
+constexpr int kNoPictureMarkWithinMs = LiveWatch::kFirstPictureMs + 3000;
 
 const QString kStopped = QStringLiteral("映像が停止しています");
 const QString kRetrying = QStringLiteral("再接続中…");
@@ -189,7 +191,7 @@ TEST_F(LiveWatchTest, ATileThatNeverShowedAPictureIsMarkedWithItsOwnText) {
     ASSERT_NE(grid, nullptr);
     LiveWatch* watch = LiveWatch::of(grid);
     ASSERT_TRUE(waitUntil([&] { return watch->marked(control<BrowserView>(grid, "ie_2")); },
-                          kMarkWithinMs));
+                          kNoPictureMarkWithinMs));
     EXPECT_EQ(markOf(grid, "lblStopped_2")->text(), "映像を受信できません\n" + kRetrying);
     demo->setCameraOutage(camera, "none");
     EXPECT_TRUE(
@@ -231,6 +233,83 @@ TEST_F(LiveWatchTest, APageThatChangesOnceAndStaysShowsNoLivePicture) {
     EXPECT_EQ(markOf(&form, "lblStopped_0")->text(), "映像を受信できません\n" + kRetrying);
     EXPECT_GT(watch->lastPicture(streaming), 0);
     EXPECT_FALSE(watch->marked(streaming));
+}
+
+// A camera whose every stream gives its first picture only after 6 s (a store's slow line) is
+// neither marked nor loaded again: its page's load runs until that picture, and the wait for the
+// picture starts only then.
+TEST_F(LiveWatchTest, ACameraSlowToGiveItsFirstPictureIsNeitherMarkedNorReloaded) {
+    const QString camera = cameraAt(1);
+    demo->setCameraOutage(camera, "slow");
+    QWidget* grid = openGrid(screens::name::frmLive4, kFullPage);
+    ASSERT_NE(grid, nullptr);
+    auto* tile = control<BrowserView>(grid, "ie_1");
+    LiveWatch* watch = LiveWatch::of(grid);
+    bool everMarked = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            everMarked = everMarked || watch->marked(tile);
+            return watch->lastPicture(tile) > 0;
+        },
+        kNoPictureMarkWithinMs + 6000));
+    EXPECT_FALSE(everMarked);
+    EXPECT_EQ(pageLoads(camera), 1);
+}
+
+// While the window cannot be seen (minimised, or hidden) nothing is judged: a camera that stops
+// meanwhile is neither marked nor loaded again, and no other tile is marked. Once the window is
+// seen again every view waits for pictures afresh: the stopped camera is marked then, the others
+// never are.
+TEST_F(LiveWatchTest, AWindowThatCannotBeSeenIsNotJudged) {
+    struct Case {
+        const char* name;
+        void (QWidget::*away)();
+        void (QWidget::*back)();
+    };
+    const Case cases[] = {
+        {"minimised", &QWidget::showMinimized, &QWidget::showNormal},
+        {"hidden", &QWidget::hide, &QWidget::show},
+    };
+    QWidget* grid = openGrid(screens::name::frmLive4, kFullPage);
+    ASSERT_NE(grid, nullptr);
+    LiveWatch* watch = LiveWatch::of(grid);
+    const auto tile = [&](int t) {
+        return control<BrowserView>(grid, QStringLiteral("ie_%1").arg(t).toLatin1());
+    };
+    const auto marks = [&] {
+        QStringList names;
+        for (const StoppedMark* mark : grid->findChildren<StoppedMark*>()) {
+            names.append(mark->objectName());
+        }
+        names.sort();
+        return names;
+    };
+    const QString camera = cameraAt(0);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (int t = 0; t < 4; ++t) {
+                    if (watch->lastPicture(tile(t)) == 0 || watch->marked(tile(t))) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            kNoPictureMarkWithinMs));
+        (grid->*each.away)();
+        demo->clearRequests();
+        demo->setCameraOutage(camera, "frozen");
+        EXPECT_FALSE(waitUntil([&] { return !marks().isEmpty(); }, kMarkWithinMs));
+        EXPECT_EQ(pageLoads(camera), 0);
+
+        (grid->*each.back)();
+        EXPECT_TRUE(waitUntil([&] { return !marks().isEmpty(); }, kNoPictureMarkWithinMs));
+        EXPECT_FALSE(waitUntil([&] { return marks() != QStringList{"lblStopped_0"}; }, 3000))
+            << marks().join(' ').toStdString();
+        demo->setCameraOutage(camera, "none");
+        ASSERT_TRUE(waitUntil([&] { return marks().isEmpty(); }, 20000));
+    }
 }
 
 // Sixteen healthy cameras stream for half a minute: no tile is ever marked.

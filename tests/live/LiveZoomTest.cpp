@@ -2,6 +2,7 @@
 // a double click returns to 1x, nothing of it reaches the camera, it ends with the camera, and
 // the picture watch still sees the whole picture meanwhile.
 #include "DemoServiceSuite.h"
+#include "PageScript.h"
 #include "ProgramFolder.h"
 #include "ScreenDriver.h"
 #include "SessionLogin.h"
@@ -11,12 +12,15 @@
 #include "live/LiveWatch.h"
 #include "live/frmLive.h"
 #include "platform/base/Dialogs.h"
+#include "platform/browser/BrowserView.h"
 #include "platform/gui/ZoomOverlay.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -150,6 +154,43 @@ TEST_F(LiveZoom, TheWatchStillSeesTheWholePicture) {
     EXPECT_TRUE(waitUntil([&] { return watch->lastPicture(screen->ie) > seen; }, 5000));
     EXPECT_FALSE(watch->marked(screen->ie));
     EXPECT_EQ(factor(), 8.0);
+}
+
+// At 1x, while an input field of the page has the focus, the keys and the wheel are the field's:
+// "+" is typed into it and the picture stays at 1x; once the field has lost the focus, "+" zooms.
+TEST(PictureZoomAndInputFields, AFocusedFieldKeepsTheKeysAndTheWheel) {
+    BrowserView view;
+    view.resize(320, 240);
+    view.enablePictureZoom();
+    view.show();
+    QApplication::setActiveWindow(&view);
+    view.navigate(QUrl(QStringLiteral(
+        "data:text/html,<body style='margin:0'><input id=f style='width:200px'></body>")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return view.readyState() == "complete" && view.inputWidget() != nullptr; }, 10000));
+    QWidget* picture = view.inputWidget();
+    QWebEnginePage* page = view.findChild<QWebEngineView*>()->page();
+    const ZoomOverlay* zoom = view.pictureZoom();
+    picture->setFocus();
+    testsupport::evaluate(*page, QStringLiteral("document.getElementById('f').focus()"));
+    ASSERT_TRUE(waitUntil([&] { return picture->testAttribute(Qt::WA_InputMethodEnabled); }, 5000));
+
+    QTest::keyClick(picture, Qt::Key_Plus, Qt::NoModifier);
+    turnWheel(picture, {100, 10}, 1);
+    EXPECT_EQ(zoom->zoom().factor(), 1.0);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return testsupport::evaluate(*page,
+                                         QStringLiteral("document.getElementById('f').value"))
+                       .toString() == "+";
+        },
+        5000));
+
+    testsupport::evaluate(*page, QStringLiteral("document.getElementById('f').blur()"));
+    ASSERT_TRUE(
+        waitUntil([&] { return !picture->testAttribute(Qt::WA_InputMethodEnabled); }, 5000));
+    QTest::keyClick(picture, Qt::Key_Plus, Qt::NoModifier);
+    EXPECT_GT(zoom->zoom().factor(), 1.0);
 }
 
 } // namespace

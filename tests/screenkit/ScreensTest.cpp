@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -77,6 +78,43 @@ TEST_F(ScreensTest, AnUnknownNameOrTheWrongKindOfScreenIsReportedLoudly) {
         EXPECT_EQ(script.boxes[0].title, "Kanshiro");
         EXPECT_FALSE(gScreenSwitching);
     }
+}
+
+// A live screen takes the place of the live screen before it, also past a screen of another kind,
+// and its maximised state, so that a window manager never moves the live window about.
+TEST_F(ScreensTest, ALiveScreenTakesThePlaceOfTheLiveScreenBefore) {
+    for (const screens::Name name :
+         {screens::name::frmLive, screens::name::frmLive16, screens::name::frmRECLook}) {
+        screens::registerScreen(name, [name] {
+            auto* screen = new QWidget;
+            screen->setObjectName(name.toString());
+            screen->resize(400, 300);
+            return screen;
+        });
+    }
+    QWidget* single = screens::switchTo(screens::name::frmLive, nullptr);
+    ASSERT_NE(single, nullptr);
+    const QPoint at(150, 120);
+    single->move(at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return single->pos() == at; }, 5000));
+    const auto placedAt = [](const QWidget* screen, QPoint where) {
+        return QTest::qWaitFor([&] { return screen->pos() == where; }, 5000);
+    };
+
+    QWidget* sixteen = screens::switchTo(screens::name::frmLive16, single);
+    ASSERT_NE(sixteen, nullptr);
+    EXPECT_TRUE(placedAt(sixteen, at)) << sixteen->pos().x() << "," << sixteen->pos().y();
+    QWidget* menu = screens::switchTo(screens::name::frmRECLook, sixteen);
+    ASSERT_NE(menu, nullptr);
+    QWidget* back = screens::switchTo(screens::name::frmLive, menu);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(placedAt(back, at)) << back->pos().x() << "," << back->pos().y();
+
+    back->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back->isMaximized(); }, 5000));
+    std::unique_ptr<QWidget> maximised(screens::switchTo(screens::name::frmLive16, back));
+    ASSERT_NE(maximised, nullptr);
+    EXPECT_TRUE(maximised->isMaximized());
 }
 
 } // namespace

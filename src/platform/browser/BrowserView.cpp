@@ -3,6 +3,7 @@
 #include "BrowserStage.h"
 #include "EngineParts.h"
 #include "platform/base/Waits.h"
+#include "platform/gui/Widgets.h"
 #include "platform/gui/ZoomOverlay.h"
 
 #include <QAuthenticator>
@@ -89,9 +90,11 @@ void BrowserView::createPage(QWebEngineProfile* profile) {
     auto* page = new QWebEnginePage(profile, m_view);
     // A page the program writes itself (a local file) frames a camera's viewer.
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    engineparts::sendHeaders(page, [view = QPointer<BrowserView>(this)](const QUrl& url) {
-        return view ? view->cameraAuthorization(url) : QByteArray();
-    });
+    // The page of its own shows one camera's pages: the account goes with every request to it.
+    engineparts::sendHeaders(page,
+                             [view = QPointer<BrowserView>(this)](const QUrl& url, const QUrl&) {
+                                 return view ? view->cameraAuthorization(url) : QByteArray();
+                             });
     m_view->setPage(page);
     layout()->addWidget(m_view);
     setFocusProxy(m_view);
@@ -189,6 +192,7 @@ void BrowserView::quit() {
     }
     m_target = QUrl();
     m_readyState = QStringLiteral("uninitialized");
+    clearCameraAccount(); // nothing of a later page acts with this camera's account
     emit pageEnded();
 }
 
@@ -309,7 +313,8 @@ void BrowserView::enablePictureZoom() {
 }
 
 void BrowserView::feedZoom() {
-    if (m_zoom && m_view && m_zoom->isVisible()) {
+    // A page that cannot be seen draws nothing: its grab would be grey.
+    if (m_zoom && m_view && m_zoom->isVisible() && widgets::onScreen(this)) {
         m_zoom->setPicture(m_view->grab().toImage());
     }
 }

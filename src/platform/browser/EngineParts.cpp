@@ -19,7 +19,7 @@ public:
         : QWebEngineUrlRequestInterceptor(parent), m_headerFor(std::move(headerFor)) {}
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QByteArray header = m_headerFor(info.requestUrl());
+        const QByteArray header = m_headerFor(info.requestUrl(), info.initiator());
         if (!header.isEmpty()) {
             info.setHttpHeader(QByteArrayLiteral("Authorization"), header);
         }
@@ -90,11 +90,15 @@ bool InputWatch::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::ChildAdded) {
             watchChild(static_cast<QChildEvent*>(event)->child());
         }
-    } else if (event->type() == QEvent::MouseButtonDblClick) {
+    } else if (event->type() == QEvent::MouseButtonPress ||
+               event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const auto* widget = static_cast<QWidget*>(watched);
-            emit doubleClicked(widget->mapTo(m_view, mouse->position().toPoint()));
+        const QPoint at =
+            static_cast<QWidget*>(watched)->mapTo(m_view, mouse->position().toPoint());
+        if (event->type() == QEvent::MouseButtonPress) {
+            emit pressed(at);
+        } else if (mouse->button() == Qt::LeftButton) {
+            emit doubleClicked(at);
         }
     }
     return QObject::eventFilter(watched, event);

@@ -23,11 +23,12 @@ namespace engineparts {
 QWebEngineProfile* sharedProfile();
 QWebEngineProfile* profileFor(const QUrl& url);
 
-// The Authorization header to send with a request to url; empty for none.
-using HeaderFor = std::function<QByteArray(const QUrl&)>;
+// The Authorization header to send with a request to url that a document of the origin initiator
+// makes (empty when the engine itself asks); empty for none.
+using HeaderFor = std::function<QByteArray(const QUrl& url, const QUrl& initiator)>;
 
-// Gives every request of page the header headerFor gives it: a camera's account goes with every
-// request to that camera (its host and port, nothing else), so that the camera does not refuse
+// Gives every request of page the header headerFor gives it: a camera's account goes with the
+// requests to that camera (its host and port, nothing else), so that the camera does not refuse
 // the first request of each page before the account comes. A challenge is still answered.
 void sendHeaders(QWebEnginePage* page, HeaderFor headerFor);
 
@@ -44,6 +45,8 @@ public:
     explicit InputWatch(QWebEngineView* view, std::function<void(QWidget*)> onInput = {});
 
 signals:
+    // A mouse button went down at pos (in the view's coordinates).
+    void pressed(QPoint pos);
     // A left double click at pos (in the view's coordinates); the page gets it as well.
     void doubleClicked(QPoint pos);
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QWindow>
 
 namespace widgets {
 
@@ -150,6 +151,12 @@ void makeTitleBand(QLabel* label) {
 
 void onKeyUp(QWidget* widget, std::function<void()> handler) {
     widget->installEventFilter(new KeyUpFilter(widget, std::move(handler)));
+}
+
+bool onScreen(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    const QWindow* handle = window->windowHandle();
+    return widget->isVisible() && !window->isMinimized() && handle && handle->isExposed();
 }
 
 } // namespace widgets

@@ -43,4 +43,9 @@ void keepKeys(QWidget* widget, const QList<QKeyCombination>& keys);
 // Runs handler whenever a key is released in the widget.
 void onKeyUp(QWidget* widget, std::function<void()> handler);
 
+// The user can see the widget: it is shown, and its window is neither minimised nor unexposed
+// (the window system unexposes a window it hides). A browser view's page draws nothing while it
+// cannot be seen, so nothing may be judged by its picture then.
+bool onScreen(const QWidget* widget);
+
 } // namespace widgets

@@ -1,5 +1,6 @@
 #include "ZoomOverlay.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,6 +9,18 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
+
+namespace {
+
+// An input field of the picture's page has the keyboard focus in widget: the engine turns the
+// input method on for the widget that shows the page while a field of it takes text.
+bool typingIn(const QWidget* widget) {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && focused->testAttribute(Qt::WA_InputMethodEnabled) &&
+           (focused == widget || widget->isAncestorOf(focused));
+}
+
+} // namespace
 
 ZoomOverlay::ZoomOverlay(QWidget* host)
     : QWidget(host), m_factorLabel(new QLabel(this)), m_resetButton(new QToolButton(this)) {
@@ -116,6 +129,9 @@ bool ZoomOverlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool ZoomOverlay::handleInput(QWidget* widget, QEvent* event) {
+    if (widget != this && !m_zoom.zoomed() && typingIn(widget)) {
+        return false; // the wheel and the keys are the field's
+    }
     switch (event->type()) {
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);

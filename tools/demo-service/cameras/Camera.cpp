@@ -391,17 +391,21 @@ void Camera::stream(const Request& req, Response& res) {
         return;
     }
     auto viewer = std::make_shared<FrameFeed::Viewer>(feedFor(*size, *quality));
+    const auto asked = std::chrono::steady_clock::now();
     res.set_header("Cache-Control", "no-store");
     res.set_content_provider(
         std::string("multipart/x-mixed-replace; boundary=") + boundary,
-        [this, viewer, sent = 0](size_t, httplib::DataSink& sink) mutable {
-            // A stall fault or a frozen camera holds the stream until it is cleared.
-            while (holding(sent)) {
+        [this, viewer, asked, sent = 0](size_t, httplib::DataSink& sink) mutable {
+            // A stall fault or a frozen camera holds the stream until it is cleared; a slow one
+            // holds its first picture back.
+            while (holding(sent) ||
+                   (sent == 0 && outage_ == Outage::slow &&
+                    std::chrono::steady_clock::now() - asked < kSlowFirstPicture)) {
                 if (viewer->stoppedWithin(stallPoll)) {
                     return false;
                 }
             }
-            if (outage_ != Outage::none) {
+            if (outage_ != Outage::none && outage_ != Outage::slow) {
                 return false; // dropped or refused: the connection closes
             }
             std::shared_ptr<const Frame> frame;

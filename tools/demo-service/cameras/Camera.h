@@ -37,8 +37,10 @@ struct CameraSetup {
 
 // What goes wrong with a camera, as tests and benchmarks set it: its streams hold open without a
 // picture (frozen), every connection is cut (dropped), no connection is taken at all (refused),
-// or nothing (the camera is back).
-enum class Outage { none, frozen, dropped, refused };
+// each stream's first picture comes only kSlowFirstPicture after its request, as over a store's
+// slow line (slow), or nothing (the camera is back).
+enum class Outage { none, frozen, dropped, refused, slow };
+constexpr std::chrono::milliseconds kSlowFirstPicture(6000);
 
 // One simulated network camera on its own 127.0.0.1 port. Every request needs Basic
 // authentication: the administrator account for "Get" (the audio query), the camera account for

@@ -13,11 +13,12 @@ namespace demo {
 namespace {
 
 std::optional<Outage> outageNamed(const std::string& name) {
-    static constexpr std::array<std::pair<std::string_view, Outage>, 4> outages = {{
+    static constexpr std::array<std::pair<std::string_view, Outage>, 5> outages = {{
         {"none", Outage::none},
         {"frozen", Outage::frozen},
         {"dropped", Outage::dropped},
         {"refused", Outage::refused},
+        {"slow", Outage::slow},
     }};
     for (const auto& [known, outage] : outages) {
         if (known == name) {

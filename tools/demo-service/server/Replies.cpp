@@ -12,7 +12,7 @@ std::string contentTypeFor(std::string_view name) {
     if (name.ends_with(".xml")) {
         return "text/xml";
     }
-    if (name.ends_with(".html")) {
+    if (name.ends_with(".html") || name.ends_with("/ImageViewer")) { // a camera's viewer page
         return "text/html; charset=UTF-8";
     }
     if (name.ends_with(".pdf")) {
