@@ -1,11 +1,15 @@
 // The watch of live pictures on the 16-camera screen: from the moment every camera stops to the
 // mark on every tile (cameras frozen, then connections dropped), from the cameras' return to
 // the pictures shown again, and over healthy minutes the marks (none expected) and the client's
-// processor time with the watch and without it, in the same run.
+// processor time with the watch and without it, in the same run. Or, on a desktop with a window
+// manager, what a user sees after the screen was minimised, and of a camera slow to send its first
+// picture.
 #include "BenchSupport.h"
 #include "DemoLogin.h"
+#include "account/SessionModel.h"
 #include "core/ViewState.h"
 #include "live/CameraGrid.h"
+#include "live/LiveLookups.h"
 #include "live/LiveWatch.h"
 #include "platform/browser/BrowserView.h"
 #include "screenkit/Screens.h"
@@ -122,6 +126,58 @@ double cpuPercent(int ms, const Screen& screen, int& marksSeen) {
     return 100.0 * (clientCpuMs() - before) / static_cast<double>(clock.elapsed());
 }
 
+// The screen minimised for seconds, then shown again: the most tiles marked at once over the ten
+// seconds after (the screen two seconds after its return saved with --shots).
+void minimised(const Screen& screen, int seconds) {
+    screen.grid->showMinimized();
+    waitUntil([] { return false; }, seconds * 1000);
+    screen.grid->showNormal();
+    const qint64 back = now();
+    int most = 0;
+    bool shot = false;
+    waitUntil(
+        [&] {
+            most = std::max(most, screen.marked());
+            if (const QString shots = shotsFolder();
+                !shot && !shots.isEmpty() && now() - back > 2000) {
+                screen.grid->grab().save(
+                    QDir(shots).filePath(QStringLiteral("live16-restored.png")));
+                shot = true;
+            }
+            return false;
+        },
+        10000);
+    std::printf("after a %d s minimise: at most %d of %d tiles marked in the 10 s after (goal 0)\n",
+                seconds, most, kTiles);
+}
+
+// The first tile's camera sends each stream's first picture 6 s late, and the screen is filled
+// again: whether that tile was marked before its picture came, and how often its page was asked
+// for.
+void slowCamera(testsupport::DemoService& demo, const Screen& screen) {
+    const QString camera = gSelTable[FindCameraAt(0)].SELCAMID;
+    demo.setCameraOutage(camera, QStringLiteral("slow"));
+    demo.clearRequests();
+    const qint64 start = now();
+    FillCameraGrid(kTiles, screen.grid);
+    const BrowserView* tile = screen.tiles[0];
+    bool marked = false;
+    const bool shown = waitUntil(
+        [&] {
+            marked = marked || screen.watch->marked(tile);
+            return screen.watch->lastPicture(tile) > start;
+        },
+        30000);
+    int asked = 0;
+    for (const testsupport::DemoRequest& request : demo.requests()) {
+        asked += request.path.startsWith(QStringLiteral("/html/") + camera + u'/') ? 1 : 0;
+    }
+    std::printf("a camera whose first picture comes after 6 s: picture %s after %.1f s, marked "
+                "before it: %s, page asked for %d times (goal: no, 1)\n",
+                shown ? "shown" : "NOT shown", static_cast<double>(now() - start) / 1000,
+                marked ? "yes" : "no", asked);
+}
+
 } // namespace
 
 // --shots DIR: also saves the marked screen of the first outage of each kind there.
@@ -155,6 +211,19 @@ int main(int argc, char** argv) {
     if (maximum(seen) > 20000) {
         std::fprintf(stderr, "not every tile showed pictures\n");
         return 1;
+    }
+    // --minimise S, --slow-camera: only what a user sees in these cases (run on a desktop with a
+    // window manager: tests/common/on_desktop.sh).
+    if (const qsizetype at = args.indexOf(QStringLiteral("--minimise")); at > 0) {
+        minimised(screen, qMax(1, args.value(at + 1).toInt()));
+    }
+    if (args.contains(QStringLiteral("--slow-camera"))) {
+        slowCamera(demo, screen);
+    }
+    if (args.contains(QStringLiteral("--minimise")) ||
+        args.contains(QStringLiteral("--slow-camera"))) {
+        delete screen.grid;
+        return 0;
     }
     // --healthy-only: no outages, only the healthy minutes.
     for (int round = 1; round <= 3 && !args.contains(QStringLiteral("--healthy-only")); ++round) {

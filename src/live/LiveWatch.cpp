@@ -155,12 +155,17 @@ int LiveWatch::watched() const {
 }
 
 bool LiveWatch::newPicture(Watched& watched, qint64 time) {
-    const QImage shown = watched.view->snapshot().convertToFormat(QImage::Format_RGB32);
+    // Looked at as grabbed: a conversion of each look (four a second a view) would run on the
+    // thread pool, whose threads cost more to wake than the conversion itself.
+    QImage shown = watched.view->snapshot();
+    if (shown.depth() != 32) {
+        shown = shown.convertToFormat(QImage::Format_RGB32);
+    }
     if (shown.isNull() || shown == watched.seen) {
         return false;
     }
     // One colour all over: a blank page, or a live page whose picture has not come yet.
-    const QRgb first = shown.pixel(0, 0);
+    const QRgb first = *reinterpret_cast<const QRgb*>(shown.constScanLine(0));
     bool uniform = true;
     for (int y = 0; y < shown.height() && uniform; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
