@@ -629,10 +629,13 @@ TEST_F(GridScreens, AnotherCamerasPageNeverActsWithThisCamerasAccount) {
         10000))
         << grantsOfA("/SnapshotJPEG").join(' ').toStdString() << " / "
         << grantsOfA("/nphControlCamera").join(' ').toStdString();
+    // No account at all, and the window's page asks once: it answers no challenge.
     for (const QString& path :
          {QStringLiteral("/SnapshotJPEG"), QStringLiteral("/nphControlCamera")}) {
-        EXPECT_FALSE(grantsOfA(path).contains("camera")) << path.toStdString();
+        const QStringList grants = grantsOfA(path);
+        EXPECT_EQ(grants, QStringList(grants.size(), "none")) << path.toStdString();
     }
+    EXPECT_FALSE(waitUntil([&] { return grantsOfA("/nphControlCamera").size() > 1; }, 1000));
 
     // A window that B's viewer asks for when the user presses B's tile is B's command.
     auto* tileOfB = control<BrowserView>(grid, "ie_1");

@@ -1,5 +1,6 @@
 #include "EngineParts.h"
 
+#include <QAuthenticator>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -59,7 +60,13 @@ void sendHeaders(QWebEnginePage* page, HeaderFor headerFor) {
 void openPopup(QWebEngineNewWindowRequest& request, QWebEngineProfile* profile) {
     auto* popup = new QWebEngineView;
     popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setPage(new QWebEnginePage(profile, popup));
+    auto* page = new QWebEnginePage(profile, popup);
+    // A window of its own carries no camera's account: a challenge is cancelled at once (left
+    // unanswered, the engine asks the server again and again with an empty account).
+    QObject::connect(
+        page, &QWebEnginePage::authenticationRequired, page,
+        [](const QUrl&, QAuthenticator* authenticator) { *authenticator = QAuthenticator(); });
+    popup->setPage(page);
     request.openIn(popup->page());
     popup->resize(640, 480);
     popup->show();

@@ -33,7 +33,7 @@ using HeaderFor = std::function<QByteArray(const QUrl& url, const QUrl& initiato
 void sendHeaders(QWebEnginePage* page, HeaderFor headerFor);
 
 // Shows a page that asked for a new window, and nobody handled it, as a window of its own, in the
-// profile of the page that asked.
+// profile of the page that asked; it answers no challenge.
 void openPopup(QWebEngineNewWindowRequest& request, QWebEngineProfile* profile);
 
 // Watches the widgets that take a view's mouse and keys, which the engine makes later, as
