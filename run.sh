@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
 # Builds the client and the demo service, installs the client into build/demo/root as a package
 # would, starts the demo service (which writes the installation's master settings copy) and opens
-# the client on its login screen.
+# the client on its login screen. With --tls the service's web and recording servers speak https,
+# with a certificate of the service's own test authority, which the settings name for the client.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 kanshiro_install_packages
 kanshiro_build kanshiro lrec kanshiro-demo-service
+
+service_options=()
+case "${1:-}" in
+"") ;;
+--tls) service_options+=(--tls) ;;
+*)
+    echo "usage: ./run.sh [--tls]" >&2
+    exit 2
+    ;;
+esac
 
 demo_company="1000000001"
 
@@ -28,7 +39,8 @@ trap cleanup EXIT
 # The service writes the master settings copy pointing at itself, then says it is ready.
 service_log="build/demo/service.log"
 build/tools/demo-service/kanshiro-demo-service --data "$data_dir" --port 0 \
-    --write-settings "$root_dir/etc/kanshiro/Inet.iniorg" >"$service_log" 2>&1 &
+    --write-settings "$root_dir/etc/kanshiro/Inet.iniorg" "${service_options[@]}" \
+    >"$service_log" 2>&1 &
 pids+=("$!")
 for _ in $(seq 1 300); do
     if grep -q '^ready ' "$service_log"; then

@@ -36,6 +36,7 @@ QString gFtpUser;
 QString gFtpPassword;
 QString gCamAdminUser;
 QString gCamAdminPassword;
+QString gCaFile;
 QString gCid;
 QString gUserId;
 QString gPassword;
@@ -146,6 +147,7 @@ void ReadSettings() {
         {"FTPPASS", &gFtpPassword},
         {"CAMADMINUSER", &gCamAdminUser},
         {"CAMADMINPASS", &gCamAdminPassword},
+        {"CAFILE", &gCaFile},
     };
     for (const auto& [key, global] : keys) {
         ReadIni(QString::fromLatin1(key), kIniSection, path, *global);

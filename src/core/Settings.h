@@ -22,6 +22,10 @@ extern QString gFtpUser;
 extern QString gFtpPassword;
 extern QString gCamAdminUser;
 extern QString gCamAdminPassword;
+// A file of certificate authorities the program trusts besides the system's, for a service on
+// https whose certificate a private authority signed; empty for none. Relative to the program
+// folder unless absolute.
+extern QString gCaFile;
 // Identity of the login: company ID (system-kind code + entered ID), user ID, password.
 extern QString gCid;
 extern QString gUserId;

@@ -257,7 +257,9 @@ void LiveWatch::unmark(Watched& watched) {
 
 QString LiveWatch::markText(const Watched& watched) {
     if (watched.lastPicture == 0) {
-        return QStringLiteral("映像を受信できません\n再接続中…");
+        const QString refusal = watched.view->certificateRefusal();
+        return QStringLiteral("映像を受信できません\n") +
+               (refusal.isEmpty() ? QString() : refusal + u'\n') + QStringLiteral("再接続中…");
     }
     return QStringLiteral("映像が停止しています\n最終映像 ") +
            QDateTime::fromMSecsSinceEpoch(watched.lastPicture)

@@ -1,5 +1,6 @@
 #include "RecordingDownloader.h"
 
+#include "platform/base/Tls.h"
 #include "platform/base/Waits.h"
 
 #include <QEventLoop>
@@ -23,8 +24,8 @@ namespace {
 // A transfer that broke off before any of the body came (a kept-alive connection the server gave
 // up just as the request went out, say) is not an answer: the file is asked for again, up to twice
 // more. The network layer names such an end differently depending on when it notices, so any
-// network error before the body counts, except the time-out: a server that stalled gets no
-// second wait.
+// network error before the body counts, except the time-out (a server that stalled gets no
+// second wait) and a refused certificate (it would be refused again).
 constexpr int kAttempts = 3;
 // The pause before asking again lets the network layer notice the other connections the server
 // closed meanwhile, so that the next try does not go out on one of them.
@@ -32,7 +33,8 @@ constexpr int kRetryPauseMs = 100;
 
 bool brokeOffBeforeTheBody(const QNetworkReply& reply, qint64 written) {
     return written == 0 && reply.error() != QNetworkReply::NoError &&
-           reply.error() != QNetworkReply::OperationCanceledError;
+           reply.error() != QNetworkReply::OperationCanceledError &&
+           reply.error() != QNetworkReply::SslHandshakeFailedError;
 }
 
 QNetworkRequest requestFor(const QString& url) {
@@ -97,6 +99,7 @@ void RecordingDownloader::send(Transfer& transfer) {
     ++transfer.attempts;
     transfer.reply = m_manager.get(requestFor(m_jobs[transfer.job].url));
     transfer.reply->setReadBufferSize(kReadBufferSize);
+    tls::watchCertificates(transfer.reply);
     Transfer* t = &transfer;
     connect(t->reply, &QNetworkReply::readyRead, this, [this, t] { onReadyRead(*t); });
     connect(t->reply, &QNetworkReply::finished, this, [this, t] { onFinished(*t); });
@@ -136,7 +139,7 @@ void RecordingDownloader::onFinished(Transfer& transfer) {
     } else if (brokeOffBeforeTheBody(*reply, transfer.written) && transfer.attempts < kAttempts) {
         resendAfterPause(transfer);
     } else if (reply->error() != QNetworkReply::NoError) {
-        end(transfer, State::Failed, ErrorInfo{reply->error(), reply->errorString()});
+        end(transfer, State::Failed, tls::errorOf(*reply));
     } else if (status < 200 || status >= 300) {
         end(transfer, State::Failed,
             ErrorInfo{status, QStringLiteral("HTTP %1: ファイルではない応答です。").arg(status)});

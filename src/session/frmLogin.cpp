@@ -11,6 +11,7 @@
 #include "core/VersionCheck.h"
 #include "frmCIDInput.h"
 #include "platform/base/ProgramServices.h"
+#include "platform/base/Tls.h"
 #include "screenkit/Commands.h"
 #include "screenkit/Screens.h"
 
@@ -58,6 +59,7 @@ void frmLogin::Form_Load() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RefreshSettingsFile([this](const ErrorInfo& error) { ReportFormError(this, error); });
     ReadSettings();
+    trustAuthorities();
     setWindowTitle(gAppName + QStringLiteral("ログイン"));
     txtCID->setText(gCid.mid(kSystemCodeLength));
     offerUpdate();
@@ -79,6 +81,14 @@ void frmLogin::offerUpdate() {
     if (answer == dialogs::Answer::Yes) {
         dialogs::openInNewBrowserWindow(QUrl(service::downloadPageUrl()));
         program::endProgram();
+    }
+}
+
+// Before the first request: the version check may already go to a service on https.
+void frmLogin::trustAuthorities() {
+    const QString file = gCaFile.isEmpty() ? QString() : program::programPath(gCaFile);
+    if (const auto error = tls::trustAuthorityFile(file)) {
+        ReportFormError(this, *error);
     }
 }
 

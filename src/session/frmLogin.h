@@ -50,5 +50,6 @@ private:
     void setUpControls();
     void Form_Load();
     void offerUpdate();
+    void trustAuthorities();
     void createFolders();
 };

@@ -81,7 +81,7 @@ QString startDemoServiceProcess(QProcess& process, const QStringList& args) {
     while (!process.canReadLine() && process.waitForReadyRead(deadline.remainingTime())) {
     }
     const QString line = QString::fromUtf8(process.readLine()).trimmed();
-    static const QRegularExpression ready(R"(^ready (http://127\.0\.0\.1:\d+/)$)");
+    static const QRegularExpression ready(R"(^ready (https?://127\.0\.0\.1:\d+/)$)");
     const auto match = ready.match(line);
     if (!match.hasMatch()) {
         ADD_FAILURE() << "the demo service did not report ready, it said: " << line.toStdString();
@@ -112,6 +112,11 @@ DemoService::DemoService(const QStringList& extraArgs) {
                                                              settingsFile()} +
                                                      extraArgs);
     port_ = QUrl(baseUrl_).port(0);
+    // Its certificate's first name reaches it as well (a loopback one).
+    if (const qsizetype names = extraArgs.indexOf("--tls-names");
+        names >= 0 && names + 1 < extraArgs.size()) {
+        hookHost_ = extraArgs[names + 1].section(u',', 0, 0);
+    }
 }
 
 DemoService::~DemoService() {
@@ -130,6 +135,10 @@ QString DemoService::dataDir() const {
     return dir_.path();
 }
 
+QString DemoService::authorityFile() const {
+    return dir_.filePath("tls/authority.pem");
+}
+
 QString DemoService::settingsFile() const {
     return dir_.filePath("Inet.iniorg");
 }
@@ -143,7 +152,10 @@ QString DemoService::databaseFile() const {
 }
 
 QByteArray DemoService::hook(const QString& pathAndQuery) const {
-    httplib::Client client("127.0.0.1", port_);
+    const QUrl base(baseUrl_);
+    httplib::Client client(
+        QStringLiteral("%1://%2:%3").arg(base.scheme(), hookHost_).arg(port_).toStdString());
+    client.set_ca_cert_path(authorityFile().toStdString());
     client.set_url_encode(false);
     client.set_connection_timeout(5);
     client.set_read_timeout(10);

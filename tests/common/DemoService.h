@@ -50,8 +50,8 @@ QString refusedBaseUrl();
 QString demoServiceProgram();
 
 // Starts the service binary (demoServiceProgram()) with the arguments and waits for its ready
-// line; returns its base URL "http://127.0.0.1:PORT/", or an empty string (and a test failure)
-// when it did not come up.
+// line; returns its base URL "http://127.0.0.1:PORT/" (or https), or an empty string (and a test
+// failure) when it did not come up.
 QString startDemoServiceProcess(QProcess& process, const QStringList& args);
 // Stops a service started so: SIGTERM, then waits for it to end.
 void stopDemoServiceProcess(QProcess& process);
@@ -69,9 +69,11 @@ public:
     DemoService& operator=(const DemoService&) = delete;
 
     bool isReady() const;
-    QString baseUrl() const; // "http://127.0.0.1:PORT/"
+    QString baseUrl() const; // "http://127.0.0.1:PORT/" ("https" with "--tls")
     QString dataDir() const;
     QString settingsFile() const; // the master settings copy it wrote
+    // The test authority of a service started with "--tls" (the file its settings name).
+    QString authorityFile() const;
     qint64 processId() const;
 
     QList<DemoRequest> requests() const;
@@ -104,6 +106,7 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     QString baseUrl_;
+    QString hookHost_ = QStringLiteral("127.0.0.1"); // the name its test hooks are asked by
     int port_ = 0;
 };
 

@@ -13,7 +13,7 @@ namespace {
 const char* const usage =
     "usage: kanshiro-demo-service --data DIR [--port N] [--write-settings FILE]\n"
     "                             [--accounts FILE] [--test-hooks] [--no-ftp]\n"
-    "                             [--own-camera-hosts]\n"
+    "                             [--own-camera-hosts] [--tls] [--tls-names NAME,...]\n"
     "                             [--frame-rate 1..30] [--user-list-lifetime-ms 1..600000]\n"
     "                             [--recording-file-delay-ms 0..60000]\n"
     "       kanshiro-demo-service --make-seed-recordings DIR\n";
@@ -22,6 +22,7 @@ const std::map<std::string_view, bool Options::*> flags = {
     {"--test-hooks", &Options::testHooks},
     {"--no-ftp", &Options::noFtp},
     {"--own-camera-hosts", &Options::ownCameraHosts},
+    {"--tls", &Options::tls},
 };
 
 const std::map<std::string_view, std::filesystem::path Options::*> paths = {
@@ -30,6 +31,18 @@ const std::map<std::string_view, std::filesystem::path Options::*> paths = {
     {"--accounts", &Options::accountsFile},
     {"--make-seed-recordings", &Options::makeSeedRecordings},
 };
+
+// "a,b" as {"a", "b"}.
+std::vector<std::string> listOf(const std::string& value) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    for (size_t comma = value.find(','); comma != std::string::npos;
+         start = comma + 1, comma = value.find(',', start)) {
+        items.push_back(value.substr(start, comma - start));
+    }
+    items.push_back(value.substr(start));
+    return items;
+}
 
 std::nullopt_t invalid(const std::string& reason) {
     std::cerr << "kanshiro-demo-service: " << reason << '\n' << usage;
@@ -57,6 +70,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         const std::string value = argv[++i];
         if (const auto path = paths.find(name); path != paths.end()) {
             options.*path->second = value;
+        } else if (name == "--tls-names") {
+            options.tlsNames = listOf(value);
         } else if (const auto port = decimalValue(value, 0, 65535); name == "--port" && port) {
             options.port = *port;
         } else if (const auto rate = decimalValue(value, 1, 30); name == "--frame-rate" && rate) {

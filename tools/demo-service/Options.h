@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace demo {
 
@@ -23,6 +24,10 @@ struct Options {
     // Each camera on a loopback address of its own (127.0.0.2, 127.0.0.3 ...), as users have
     // cameras on hosts of their own, instead of all on 127.0.0.1.
     bool ownCameraHosts = false;
+    // The web and recording servers speak https with a certificate of the service's own test
+    // authority for these names; the cameras stay on http.
+    bool tls = false;
+    std::vector<std::string> tlsNames = {"127.0.0.1", "localhost"};
     int frameRate = 10; // frames a second of the cameras' streams
     // How long a user list waits for its fetch before it is removed.
     std::chrono::milliseconds userListLifetime{30000};

@@ -11,12 +11,12 @@
 
 namespace demo {
 
-void writeSettingsFile(const std::filesystem::path& file, int httpPort, int ftpPort,
+void writeSettingsFile(const std::filesystem::path& file, const ServiceEndpoints& service,
                        const Accounts& accounts) {
-    const std::string home = "http://127.0.0.1:" + std::to_string(httpPort) + "/";
-    const std::vector<std::pair<std::string, std::string>> keys = {
+    const std::string& home = service.home;
+    std::vector<std::pair<std::string, std::string>> keys = {
         {"SERVERHOME", home},
-        {"SERVER", "127.0.0.1:" + std::to_string(ftpPort)},
+        {"SERVER", "127.0.0.1:" + std::to_string(service.ftpPort)},
         {"RECHOME", home + recordingServerBase},
         {"RECSERVER", "127.0.0.1"},
         {"SYSID", "VQR"},
@@ -27,6 +27,9 @@ void writeSettingsFile(const std::filesystem::path& file, int httpPort, int ftpP
         {"CAMADMINUSER", accounts.cameraAdminUser},
         {"CAMADMINPASS", accounts.cameraAdminPassword},
     };
+    if (!service.authorityFile.empty()) {
+        keys.emplace_back("CAFILE", std::filesystem::absolute(service.authorityFile).string());
+    }
     std::string text = "[SYSTEM]\r\n";
     for (const auto& [key, value] : keys) {
         text += key + "=" + value + "\r\n";

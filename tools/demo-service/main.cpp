@@ -19,6 +19,7 @@
 #include "store/Accounts.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "tls/TestAuthority.h"
 
 #include <QGuiApplication>
 #include <csignal>
@@ -58,6 +59,14 @@ void run(const demo::Options& options, char* program) {
     demo::addAccountScripts(http, *db, folder);
     const auto pictures = pictureApplication(program);
     const int port = http.bind(options.port);
+    std::filesystem::path authorityFile;
+    if (options.tls) {
+        const auto certificate = demo::testCertificate(folder.tlsDir(), options.tlsNames);
+        http.useTls(certificate.certificateFile, certificate.keyFile);
+        authorityFile = certificate.authorityFile;
+    }
+    const std::string home =
+        std::string(options.tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port) + "/";
     demo::CameraFleet cameras(
         *db, accounts, {options.frameRate, options.testHooks, options.ownCameraHosts}, http, clock);
     demo::addCameraScripts(http, *db, cameras, folder.snapDir());
@@ -67,15 +76,15 @@ void run(const demo::Options& options, char* program) {
     demo::addClockHook(http, clock);
     demo::writeFile(folder.camerasFile(), cameras.listing());
     if (!options.settingsFile.empty()) {
-        demo::writeSettingsFile(options.settingsFile, port, ftp ? ftp->port() : absentFtpPort,
-                                accounts);
+        demo::writeSettingsFile(options.settingsFile,
+                                {home, authorityFile, ftp ? ftp->port() : absentFtpPort}, accounts);
     }
     const demo::SignalWatcher watcher([&http] { http.stop(); });
     // Made after the watcher, so that its thread, like every other, leaves the stop signals to it.
     const demo::UserScripts users(http, *db, folder, options.userListLifetime);
     cameras.start();
     const demo::Recorder recorder(*db, recordings, cameras, clock);
-    std::cout << "ready http://127.0.0.1:" << port << "/" << std::endl;
+    std::cout << "ready " << home << std::endl;
     http.listen();
 }
 

@@ -1,5 +1,6 @@
 #include "HttpTransfer.h"
 
+#include "Tls.h"
 #include "Waits.h"
 
 #include <QCoreApplication>
@@ -94,7 +95,8 @@ void HttpTransfer::start() {
     }
     m_body.clear();
     m_error.reset();
-    if (!m_url.isValid() || m_url.scheme().compare("http", Qt::CaseInsensitive) != 0) {
+    const QString scheme = m_url.scheme().toLower();
+    if (!m_url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         m_error = ErrorInfo{QNetworkReply::ProtocolUnknownError,
                             QStringLiteral("URL が正しくありません: ") + m_url.toString()};
         emit finished();
@@ -102,6 +104,7 @@ void HttpTransfer::start() {
     }
     m_reply = manager().get(requestFor(m_url));
     m_reply->setReadBufferSize(kReadBufferSize);
+    tls::watchCertificates(m_reply);
     connect(m_reply, &QNetworkReply::finished, this, &HttpTransfer::onFinished);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpTransfer::onHeaders);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpTransfer::onReadyRead);
@@ -205,7 +208,7 @@ void HttpTransfer::onFinished() {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status < 400) {
         m_body.clear();
-        m_error = ErrorInfo{reply->error(), reply->errorString()};
+        m_error = tls::errorOf(*reply);
     } else if (status >= 400) {
         m_error = ErrorInfo{
             status,

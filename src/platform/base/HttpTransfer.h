@@ -11,12 +11,13 @@
 
 class QNetworkReply;
 
-// The HTTP transfer component every screen that talks to a server owns: one GET at a time (a
-// start while one runs is refused with an error and leaves that one alone), no cache, Basic
-// credentials from the URL's user part. A transfer that cannot connect within the connect time-out,
-// receives nothing for the stall time-out, or is still running at its overall deadline ends in an
-// error, so no caller waits forever; one whose body grows past the size it may have ends in an
-// error as soon as it does, so no reply fills the memory.
+// The HTTP transfer component every screen that talks to a server owns, over http or https (a
+// certificate that does not verify ends the transfer with an error that says why): one GET at a
+// time (a start while one runs is refused with an error and leaves that one alone), no cache,
+// Basic credentials from the URL's user part. A transfer that cannot connect within the connect
+// time-out, receives nothing for the stall time-out, or is still running at its overall deadline
+// ends in an error, so no caller waits forever; one whose body grows past the size it may have ends
+// in an error as soon as it does, so no reply fills the memory.
 class HttpTransfer : public QObject {
     Q_OBJECT
 

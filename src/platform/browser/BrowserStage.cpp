@@ -196,6 +196,13 @@ void BrowserStage::createPage(const QUrl& base) {
         page, [stage = QPointer<BrowserStage>(this)](const QUrl& url, const QUrl& initiator) {
             return stage ? stage->accountFor(url, initiator) : QByteArray();
         });
+    engineparts::acceptServiceTls(page, [this](const QUrl& url, const QString& refusal) {
+        for (const QPointer<BrowserView>& view : std::as_const(m_views)) {
+            if (view) {
+                view->certificateRefused(url, refusal);
+            }
+        }
+    });
     m_view->setPage(page);
     layout()->addWidget(m_view);
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {

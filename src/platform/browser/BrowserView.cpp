@@ -95,6 +95,9 @@ void BrowserView::createPage(QWebEngineProfile* profile) {
                              [view = QPointer<BrowserView>(this)](const QUrl& url, const QUrl&) {
                                  return view ? view->cameraAuthorization(url) : QByteArray();
                              });
+    engineparts::acceptServiceTls(page, [this](const QUrl& url, const QString& refusal) {
+        certificateRefused(url, refusal);
+    });
     m_view->setPage(page);
     layout()->addWidget(m_view);
     setFocusProxy(m_view);
@@ -153,6 +156,7 @@ void BrowserView::showIn(BrowserStage* stage) {
 
 void BrowserView::navigate(const QUrl& url) {
     m_target = url;
+    m_certificateRefusal.clear();
     m_readyState = QStringLiteral("loading");
     if (m_stage) {
         m_stage->navigate(this, url);
@@ -172,6 +176,14 @@ void BrowserView::frameLoaded(bool shown) {
     m_readyState = QStringLiteral("complete");
     if (!shown) {
         emit navigationError();
+    }
+}
+
+// Only the server of the page the view shows: another server a page asks (a picture, a frame)
+// does not make the page itself unreachable.
+void BrowserView::certificateRefused(const QUrl& url, const QString& refusal) {
+    if (url.host() == m_target.host() && url.port() == m_target.port()) {
+        m_certificateRefusal = refusal;
     }
 }
 

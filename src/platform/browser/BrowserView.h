@@ -48,6 +48,9 @@ public:
     // last navigation finished (with its page or the engine's error page).
     QString readyState() const;
     QUrl url() const;
+    // Why the last navigation's server was refused (its certificate did not verify), in words;
+    // empty when it was not.
+    QString certificateRefusal() const { return m_certificateRefusal; }
 
     // The account this view answers the camera at host:port with.
     void setCameraAccount(const QString& host, int port, const QString& user,
@@ -91,6 +94,8 @@ private:
     void showIn(BrowserStage* stage);
     // The frame's navigation ended, with its page shown or the engine's error page.
     void frameLoaded(bool shown);
+    // A certificate of the page's server was refused: the page cannot load.
+    void certificateRefused(const QUrl& url, const QString& refusal);
 
     void feedZoom();
 
@@ -109,6 +114,7 @@ private:
     BrowserStage* m_stage = nullptr;
     QUrl m_target;
     QString m_readyState = QStringLiteral("uninitialized");
+    QString m_certificateRefusal;
     QString m_cameraHost;
     int m_cameraPort = 0;
     QString m_cameraUser;

@@ -1,12 +1,17 @@
 #include "EngineParts.h"
 
+#include "platform/base/Tls.h"
+
 #include <QAuthenticator>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSslCertificate>
+#include <QWebEngineCertificateError>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
@@ -57,10 +62,34 @@ void sendHeaders(QWebEnginePage* page, HeaderFor headerFor) {
     page->setUrlRequestInterceptor(new AccountSender(std::move(headerFor), page));
 }
 
+void acceptServiceTls(QWebEnginePage* page, Refused refused) {
+    page->settings()->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, true);
+    QObject::connect(
+        page, &QWebEnginePage::certificateError, page,
+        [refused = std::move(refused)](const QWebEngineCertificateError& error) {
+            QWebEngineCertificateError answer = error;
+            const QString host = error.url().host();
+            const QList<QSslError> errors = QSslCertificate::verify(error.certificateChain(), host);
+            // The engine knows the system's authorities only; the settings' extra one counts here.
+            if (error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
+                errors.isEmpty()) {
+                answer.acceptCertificate();
+                return;
+            }
+            answer.rejectCertificate();
+            if (refused) {
+                refused(error.url(), errors.isEmpty()
+                                         ? tls::refusal(host, QStringList{error.description()})
+                                         : tls::refusal(host, errors));
+            }
+        });
+}
+
 void openPopup(QWebEngineNewWindowRequest& request, QWebEngineProfile* profile) {
     auto* popup = new QWebEngineView;
     popup->setAttribute(Qt::WA_DeleteOnClose);
     auto* page = new QWebEnginePage(profile, popup);
+    acceptServiceTls(page);
     // A window of its own carries no camera's account: a challenge is cancelled at once (left
     // unanswered, the engine asks the server again and again with an empty account).
     QObject::connect(

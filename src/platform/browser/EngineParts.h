@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <QUrl>
 #include <functional>
 
@@ -31,6 +32,16 @@ using HeaderFor = std::function<QByteArray(const QUrl& url, const QUrl& initiato
 // requests to that camera (its host and port, nothing else), so that the camera does not refuse
 // the first request of each page before the account comes. A challenge is still answered.
 void sendHeaders(QWebEnginePage* page, HeaderFor headerFor);
+
+// Told of a certificate a page refused: the URL asked for and the refusal in words (tls::refusal).
+using Refused = std::function<void(const QUrl& url, const QString& refusal)>;
+
+// Lets page show the service's pages over https as the program's own requests do: a certificate
+// the engine does not take is taken when the program's trusted authorities (the system's and the
+// settings' extra file, tls::trustAuthorityFile) verify it for its host, and refused otherwise,
+// with refused told why. A live page on https may frame its camera's viewer, which the cameras
+// serve on http.
+void acceptServiceTls(QWebEnginePage* page, Refused refused = {});
 
 // Shows a page that asked for a new window, and nobody handled it, as a window of its own, in the
 // profile of the page that asked; it answers no challenge.

@@ -1,13 +1,22 @@
 #include "MediaPlayer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
+#include <utility>
 
 namespace {
 
 // How long the engine (GStreamer) takes to let go of a player that left playback: it needs the
 // user-interface thread for it, and a change of address before that waits up to 300 ms for it.
 constexpr int kSettlingMs = 100;
+// The largest file fetched into a local copy: a minute of recording is a few MB.
+constexpr qint64 kLargestCopy = 256 * 1024 * 1024;
+
+bool isHttps(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -19,6 +28,7 @@ MediaPlayer::MediaPlayer(QWidget* parent) : QVideoWidget(parent), player_(new QM
     connect(&settling_, &QTimer::timeout, this, &MediaPlayer::applySource);
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayer::updateStatus);
     connect(player_, &QMediaPlayer::playbackStateChanged, this, &MediaPlayer::updateStatus);
+    connect(&fetch_, &HttpTransfer::finished, this, &MediaPlayer::onCopyFetched);
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
         if (error != QMediaPlayer::NoError) {
             failed_ = true;
@@ -40,7 +50,20 @@ void MediaPlayer::applySource() {
         return;
     }
     sourcePending_ = false;
-    const QUrl source(url_);
+    const QUrl wanted(url_);
+    if (!isHttps(wanted)) {
+        setPlayerSource(wanted);
+    } else if (copyOf_ != wanted || failed_) {
+        fetchCopy(wanted);
+    } else {
+        setPlayerSource(QUrl::fromLocalFile(copy_->fileName()));
+    }
+}
+
+void MediaPlayer::setPlayerSource(const QUrl& source) {
+    fetching_.clear();
+    fetch_.cancel();
+    playWhenFetched_ = false;
     if (player_->source() != source || failed_) {
         // An address that failed before is asked for afresh: it may play now.
         failed_ = false;
@@ -53,15 +76,54 @@ void MediaPlayer::applySource() {
     }
 }
 
+void MediaPlayer::fetchCopy(const QUrl& source) {
+    fetching_.clear();
+    fetch_.cancel();
+    failed_ = false;
+    fetching_ = source;
+    fetch_.setUrl(source.toString());
+    fetch_.setMaxBodySize(kLargestCopy);
+    fetch_.start();
+    updateStatus();
+}
+
+void MediaPlayer::onCopyFetched() {
+    if (fetching_.isEmpty()) {
+        return; // cancelled for another address
+    }
+    const QUrl fetched = std::exchange(fetching_, QUrl());
+    const bool play = std::exchange(playWhenFetched_, false);
+    auto copy = std::make_unique<QTemporaryFile>(QDir::temp().filePath(
+        QStringLiteral("kanshiro-XXXXXX.") + QFileInfo(fetched.path()).suffix()));
+    if (fetch_.error() || !copy->open() || copy->write(fetch_.body()) != fetch_.body().size() ||
+        !copy->flush()) {
+        failed_ = true;
+        player_->setSource(QUrl()); // nothing of the address before plays in its place
+        updateStatus();
+        return;
+    }
+    copy_ = std::move(copy);
+    copyOf_ = fetched;
+    setPlayerSource(QUrl::fromLocalFile(copy_->fileName()));
+    if (play) {
+        this->play();
+    }
+}
+
 void MediaPlayer::play() {
     settling_.stop();
     applySource();
+    if (!fetching_.isEmpty()) {
+        playWhenFetched_ = true;
+        return;
+    }
     rateApplied_ = rate_ == 1.0 && player_->playbackRate() == 1.0;
     player_->play();
     applyRate();
 }
 
 void MediaPlayer::pause() {
+    playWhenFetched_ = false;
     if (player_->playbackState() == QMediaPlayer::PlayingState) {
         player_->pause();
         settling_.start();
@@ -117,6 +179,9 @@ void MediaPlayer::updateStatus() {
     case QMediaPlayer::InvalidMedia:
         status = Status::Failed;
         break;
+    }
+    if (!fetching_.isEmpty()) {
+        status = Status::Loading;
     }
     if (failed_) {
         status = Status::Failed;

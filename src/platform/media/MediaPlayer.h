@@ -1,14 +1,21 @@
 #pragma once
 
+#include "platform/base/HttpTransfer.h"
+
 #include <QString>
+#include <QTemporaryFile>
 #include <QTimer>
+#include <QUrl>
 #include <QVideoWidget>
+#include <memory>
 
 class QMediaPlayer;
 
 // One embedded media player: the picture of a video and the player that streams it from an
 // address. It has no sound output: recordings carry no sound, and a player with sound output
-// hangs where no sound server runs.
+// hangs where no sound server runs. An https address is fetched by the program's own requests,
+// which verify the server's certificate against the authorities the program trusts (the media
+// engine knows only the system's, and says nothing of a refusal), and played from a local copy.
 class MediaPlayer : public QVideoWidget {
     Q_OBJECT
 
@@ -42,6 +49,10 @@ signals:
 private:
     // Gives the player the address loaded last, unless it has it.
     void applySource();
+    void setPlayerSource(const QUrl& source);
+    // Fetches the https address into a local copy, which the player gets once it is whole.
+    void fetchCopy(const QUrl& source);
+    void onCopyFetched();
     void updateStatus();
     // The player takes a new speed only while it plays.
     void applyRate();
@@ -56,4 +67,9 @@ private:
     double rate_ = 1.0;
     bool rateApplied_ = true;
     bool failed_ = false;
+    HttpTransfer fetch_;
+    QUrl fetching_; // the address fetch_ fetches
+    std::unique_ptr<QTemporaryFile> copy_;
+    QUrl copyOf_; // the address copy_ holds
+    bool playWhenFetched_ = false;
 };

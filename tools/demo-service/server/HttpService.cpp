@@ -76,6 +76,11 @@ int HttpService::bind(int port) {
     return bound;
 }
 
+void HttpService::useTls(const std::filesystem::path& certificateFile,
+                         const std::filesystem::path& keyFile) {
+    server_.useTls(certificateFile, keyFile);
+}
+
 void HttpService::listen() {
     server_.listen_after_bind();
     listenEnded_ = true;

@@ -29,6 +29,9 @@ public:
 
     // Binds 127.0.0.1 on the port (0: any free one); returns the port. Throws on failure.
     int bind(int port);
+    // Speaks https from now on with the certificate and key files, before listen(). Throws on
+    // failure.
+    void useTls(const std::filesystem::path& certificateFile, const std::filesystem::path& keyFile);
     // Serves until stop() is called.
     void listen();
     // Ends listen(); safe to call from another thread at any time.

@@ -29,6 +29,8 @@ public:
     std::filesystem::path recWorkDir() const { return root_ / "rec-work"; }
     // Where the cameras listen in this run, for people trying the demo.
     std::filesystem::path camerasFile() const { return root_ / "cameras.txt"; }
+    // The test authority and the certificate the service serves https with.
+    std::filesystem::path tlsDir() const { return root_ / "tls"; }
 
 private:
     std::filesystem::path root_;
