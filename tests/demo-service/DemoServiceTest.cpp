@@ -226,6 +226,40 @@ TEST(DemoServiceStart, WritesMasterSettingsPointingAtItself) {
     EXPECT_NE(server.captured(1).toInt(), QUrl(home).port());
 }
 
+// With --tls the web server speaks https only, with a certificate its own authority signed for
+// the loopback names, and the settings name that authority; its key is its owner's alone.
+TEST(DemoServiceStart, OverTlsServesHttpsWithItsOwnAuthority) {
+    DemoService service({"--no-ftp", "--tls"});
+    ASSERT_TRUE(service.isReady());
+    const QUrl home(service.baseUrl());
+    EXPECT_EQ(home.scheme(), "https");
+    const auto values = settingsValues(service);
+    EXPECT_EQ(values.value("SERVERHOME"), service.baseUrl());
+    EXPECT_EQ(values.value("RECHOME"), service.baseUrl() + "recsrv/");
+    EXPECT_EQ(values.value("CAFILE"), service.authorityFile());
+    EXPECT_FALSE(QFileInfo(service.dataDir() + "/tls/server-key.pem")
+                     .permissions()
+                     .testAnyFlags(QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                   QFileDevice::ReadOther | QFileDevice::WriteOther));
+
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        httplib::Client secure(
+            QStringLiteral("https://%1:%2").arg(host).arg(home.port()).toStdString());
+        secure.set_ca_cert_path(service.authorityFile().toStdString());
+        const auto reply = secure.Get("/download/ver.bin");
+        ASSERT_TRUE(reply) << host << ": " << httplib::to_string(reply.error());
+        EXPECT_EQ(reply->body, "V126") << host;
+    }
+    httplib::Client untrusting(
+        QStringLiteral("https://127.0.0.1:%1").arg(home.port()).toStdString());
+    EXPECT_FALSE(untrusting.Get("/download/ver.bin"));
+    httplib::Client plain("127.0.0.1", home.port());
+    plain.set_read_timeout(5);
+    EXPECT_FALSE(plain.Get("/download/ver.bin"));
+    // Only the two requests that verified the certificate reached the service.
+    EXPECT_EQ(service.requests().size(), 2);
+}
+
 // An upload to the FTP folder /xml/CID lands where the web server serves /xml/CID.
 TEST(DemoServiceStart, FtpTargetStoresUploadsWhereXmlIsServed) {
     DemoService service;
