@@ -1,5 +1,7 @@
 #include "ExportJob.h"
 
+#include "platform/base/FileModes.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace videoexport {
@@ -55,6 +58,8 @@ void ExportJob::start() {
         return;
     }
     const QString path = temporary.fileName();
+    // The temporary file is its owner's only; the finished one the user's as any file they make.
+    ::fchmod(temporary.handle(), filemodes::forReplacing(target_));
     temporary.close();
     worker_ = std::thread([this, path] { run(path); });
     fetchNext();

@@ -11,6 +11,7 @@
 #include "platform/base/Profile.h"
 
 #include <QDateTime>
+#include <QThreadPool>
 
 namespace {
 
@@ -24,19 +25,28 @@ bool confirmed(const QString& question, dialogs::Icon icon) {
 // the settings lock. A recorder that has just written its "0" has ended, and a "9" over that "0"
 // would leave the end unseen. False when nothing was written (the recorder has ended, or the
 // file could not be changed, which has been reported).
+// The new file is whole for every reader at once; it is forced to disk afterwards, off the user
+// interface's thread, as the recorder does with its own writes (a busy disk takes seconds); a
+// failure there changes nothing any reader sees.
 bool askRecorderToStop() {
     bool asked = false;
-    const auto error =
-        lockedfile::update(iniPath(), [&](const QByteArray& current) -> std::optional<QByteArray> {
+    const QString path = iniPath();
+    const auto error = lockedfile::update(
+        path,
+        [&](const QByteArray& current) -> std::optional<QByteArray> {
             if (profile::stringIn(current, kIniSection, kStateKey, {}).trimmed() != u"1") {
                 return std::nullopt;
             }
             asked = true;
             return profile::withString(current, kIniSection, kStateKey, QStringLiteral("9"));
-        });
+        },
+        lockedfile::Sync::Later);
     if (error) {
         ReportIniError(*error);
         return false;
+    }
+    if (asked) {
+        QThreadPool::globalInstance()->start([path] { lockedfile::syncToDisk(path); });
     }
     return asked;
 }

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -195,6 +196,41 @@ INSTANTIATE_TEST_SUITE_P(Containers, LocalExport, testing::Values(Container::Mp4
                          [](const auto& info) {
                              return info.param == Container::Mp4 ? "Mp4" : "Mkv";
                          });
+
+// The exported file is the user's as any file they make: 0666 less the umask, or the mode of the
+// file it replaces.
+TEST(ExportedFile, TakesTheUsersModeOrThatOfTheFileItReplaces) {
+    QTemporaryDir base;
+    QTemporaryDir out;
+    const Plan plan = firstMinutePlan(base.path(), 1, 3);
+    const struct {
+        const char* name;
+        mode_t umask;
+        int replacedMode; // -1: no file before
+        int expected;
+    } cases[] = {
+        {"a new file, umask 022", 022, -1, 0644},
+        {"a new file, umask 077", 077, -1, 0600},
+        {"a new file, umask 002", 002, -1, 0664},
+        {"replacing a file of mode 0640", 022, 0640, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = out.filePath(QStringLiteral("%1.mp4").arg(c.expected, 0, 8));
+        if (c.replacedMode >= 0) {
+            QFile old(target);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            ASSERT_EQ(::fchmod(old.handle(), static_cast<mode_t>(c.replacedMode)), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        const ExportJob::Result result = runExport(plan, target, Container::Mp4);
+        ::umask(before);
+        ASSERT_TRUE(result.ok) << result.reason.toStdString();
+        struct stat written {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, static_cast<mode_t>(c.expected));
+    }
+}
 
 TEST(ExportFailure, AMissingPictureLeavesNothingAndSaysWhich) {
     QTemporaryDir base;

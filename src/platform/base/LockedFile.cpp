@@ -1,5 +1,7 @@
 #include "LockedFile.h"
 
+#include "FileModes.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -110,17 +112,8 @@ std::optional<ErrorInfo> replace(const QString& path, const QByteArray& contents
     if (!file.open()) {
         return ErrorInfo{file.error(), file.errorString()};
     }
-    struct stat old {};
-    mode_t mode = 0;
-    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(file.handle(), mode) != 0 || file.write(contents) != contents.size() ||
-        !file.flush()) {
+    if (::fchmod(file.handle(), filemodes::forReplacing(path)) != 0 ||
+        file.write(contents) != contents.size() || !file.flush()) {
         return ErrorInfo{QFileDevice::WriteError,
                          file.errorString() + QStringLiteral(" (") + systemError(errno) + u')'};
     }

@@ -61,8 +61,7 @@ void MediaPlayer::applySource() {
 }
 
 void MediaPlayer::setPlayerSource(const QUrl& source) {
-    fetching_.clear();
-    fetch_.cancel();
+    dropFetch();
     playWhenFetched_ = false;
     if (player_->source() != source || failed_) {
         // An address that failed before is asked for afresh: it may play now.
@@ -76,9 +75,13 @@ void MediaPlayer::setPlayerSource(const QUrl& source) {
     }
 }
 
-void MediaPlayer::fetchCopy(const QUrl& source) {
-    fetching_.clear();
+void MediaPlayer::dropFetch() {
+    fetching_.clear(); // first, so that the cancelled fetch's end is not taken for its result
     fetch_.cancel();
+}
+
+void MediaPlayer::fetchCopy(const QUrl& source) {
+    dropFetch();
     failed_ = false;
     fetching_ = source;
     fetch_.setUrl(source.toString());

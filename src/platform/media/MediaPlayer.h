@@ -53,6 +53,8 @@ private:
     // Fetches the https address into a local copy, which the player gets once it is whole.
     void fetchCopy(const QUrl& source);
     void onCopyFetched();
+    // Ends a fetch under way, unheard.
+    void dropFetch();
     void updateStatus();
     // The player takes a new speed only while it plays.
     void applyRate();
