@@ -2,14 +2,18 @@
 
 #include "platform/base/FileModes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +30,31 @@ bool syncToDisk(const QString& path) {
     return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
 }
 
+// Within this time of its making a temporary file may not be locked yet by the export that made it.
+constexpr qint64 kYoungestAbandonedSecs = 60;
+
+// Removes the hidden temporary files that exports ended by a crash left in folder: only names of
+// the export's own pattern, and only files no export holds (a running one keeps its file locked).
+void removeAbandonedParts(const QDir& folder) {
+    static const QRegularExpression own(QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}\.part$)"));
+    const QDateTime youngest = QDateTime::currentDateTime().addSecs(-kYoungestAbandonedSecs);
+    for (const QFileInfo& part : folder.entryInfoList(
+             {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!own.match(part.fileName()).hasMatch() || part.lastModified() > youngest) {
+            continue;
+        }
+        const QByteArray path = QFile::encodeName(part.absoluteFilePath());
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            continue;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.constData());
+        }
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 ExportJob::ExportJob(Plan plan, QString target, Container container, QObject* parent)
@@ -39,6 +68,14 @@ ExportJob::~ExportJob() {
     if (worker_.joinable()) {
         worker_.join();
     }
+    releasePart();
+}
+
+void ExportJob::releasePart() {
+    if (partLock_ >= 0) {
+        ::close(partLock_);
+        partLock_ = -1;
+    }
 }
 
 void ExportJob::start() {
@@ -47,6 +84,7 @@ void ExportJob::start() {
     result_.missingMinutes = plan_.missingMinutes;
     // The temporary name is taken now, in the target's folder, so the rename stays on one disk.
     const QFileInfo target(target_);
+    removeAbandonedParts(target.absoluteDir());
     QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
                                                            QStringLiteral(".XXXXXX.part")));
     temporary.setAutoRemove(false);
@@ -58,6 +96,9 @@ void ExportJob::start() {
         return;
     }
     const QString path = temporary.fileName();
+    // Held until the export ends: the file is in use, and no other export's clean-up removes it.
+    partLock_ = ::dup(temporary.handle());
+    ::flock(partLock_, LOCK_EX);
     // The temporary file is its owner's only; the finished one the user's as any file they make.
     ::fchmod(temporary.handle(), filemodes::forReplacing(target_));
     temporary.close();
@@ -236,6 +277,7 @@ void ExportJob::end(Result result) {
         worker_.join();
     }
     transfer_.cancel();
+    releasePart();
     result_ = std::move(result);
     running_ = false;
     emit finished();

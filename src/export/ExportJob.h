@@ -17,7 +17,8 @@ namespace videoexport {
 // the recording server's minute files fetched on the user interface's thread (through the
 // program's HTTP transfer, a few minutes ahead of the copy, each held in memory only until it is
 // copied). The file is written under a temporary name beside the target and takes the target's
-// place only when it is whole; a cancel or a failure leaves nothing behind.
+// place only when it is whole; a cancel or a failure leaves nothing behind. A temporary file that
+// an export ended by a crash left (hidden, locked by no export) goes at the next export there.
 class ExportJob : public QObject {
     Q_OBJECT
 
@@ -61,6 +62,8 @@ private:
     void stopWithReason(const QString& reason);
     void raiseCancel();
     void end(Result result);
+    // Lets go of the temporary file's lock.
+    void releasePart();
 
     // Read by the copy's thread and the user interface's at once: const, so that neither
     // detaches (copies) its shared lists under the other.
@@ -71,6 +74,7 @@ private:
     bool running_ = false;
     std::thread worker_;
     std::atomic<bool> cancel_{false};
+    int partLock_ = -1; // holds the lock on the temporary file while the export runs
 
     // Shared between the fetch and the copy.
     std::mutex mutex_;

@@ -135,6 +135,7 @@ void frmExport::proposeFileName() {
         return;
     }
     const QString folder = current.isEmpty() ? startFolder() : QFileInfo(current).absolutePath();
+    shownFolder_ = folder;
     txtFile->setText(QDir::toNativeSeparators(QDir(folder).filePath(
         videoexport::defaultFileName(choice_.cameraName, choice_.minutes.value(first),
                                      choice_.minutes.value(last), container()))));
@@ -153,6 +154,7 @@ void frmExport::cmdRef_Click() {
         return;
     }
     nameTyped_ = true;
+    shownFolder_ = QFileInfo(chosen).absolutePath();
     txtFile->setText(QDir::toNativeSeparators(chosen));
     proposeFileName(); // gives the name the kind's suffix when it has none
 }
@@ -179,7 +181,11 @@ void frmExport::cmdStart_Click() {
         ShowMessage(QStringLiteral("この範囲には映像がありません。"), dialogs::Icon::Critical);
         return;
     }
-    const QString absolute = QFileInfo(target).absoluteFilePath();
+    // A name without a folder goes into the folder the dialog showed, not the program's own.
+    const QString absolute =
+        QFileInfo(QDir::isRelativePath(target) ? QDir(shownFolder_).filePath(target) : target)
+            .absoluteFilePath();
+    txtFile->setText(QDir::toNativeSeparators(absolute)); // the end message names the whole path
     const QStorageInfo disk(QFileInfo(absolute).absolutePath());
     const qint64 freeBytes = disk.isValid() ? disk.bytesAvailable() : -1;
     if (const auto problem = ExportTargetProblem(absolute, plan.estimatedBytes, freeBytes)) {

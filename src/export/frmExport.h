@@ -92,4 +92,5 @@ private:
     std::unique_ptr<videoexport::ExportJob> job_;
     QElapsedTimer clock_;
     bool nameTyped_ = false; // the user chose or typed a name: a new stretch keeps it
+    QString shownFolder_;    // the folder of the path the dialog showed last: a bare name's
 };

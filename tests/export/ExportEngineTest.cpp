@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -229,6 +232,54 @@ TEST(ExportedFile, TakesTheUsersModeOrThatOfTheFileItReplaces) {
         struct stat written {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &written), 0);
         EXPECT_EQ(written.st_mode & 07777, static_cast<mode_t>(c.expected));
+    }
+}
+
+// The hidden temporary files of exports that a crash ended go at the next export into their
+// folder; a file another export holds, a fresh one and every other name stay.
+TEST(AbandonedParts, GoAtTheNextExportThereUnlessAnExportHoldsThem) {
+    QTemporaryDir base;
+    QTemporaryDir out;
+    const Plan plan = firstMinutePlan(base.path(), 1, 2);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const struct {
+        QString name;
+        bool old;
+        bool held;
+        bool stays;
+    } files[] = {
+        {".a.mp4.Ab12Cd.part", true, false, false}, {".b.mkv.Xy34Zw.part", true, true, true},
+        {".c.mp4.Qq56Rr.part", false, false, true}, {".d.mp4.part", true, false, true},
+        {"e.mp4.Ab12Cd.part", true, false, true},   {".f.mp4.Ab12Cd.part.keep", true, false, true},
+    };
+    QList<int> held;
+    QStringList staying{QStringLiteral("x.mp4")};
+    for (const auto& f : files) {
+        QFile file(out.filePath(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("part");
+        file.flush();
+        if (f.old) {
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        file.close();
+        if (f.held) {
+            held.append(::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY));
+            ASSERT_EQ(::flock(held.last(), LOCK_EX | LOCK_NB), 0);
+        }
+        if (f.stays) {
+            staying.append(f.name);
+        }
+    }
+    const ExportJob::Result result =
+        runExport(plan, out.filePath(QStringLiteral("x.mp4")), Container::Mp4);
+    ASSERT_TRUE(result.ok) << result.reason.toStdString();
+    QStringList left = filesIn(out.path());
+    left.sort();
+    staying.sort();
+    EXPECT_EQ(left, staying);
+    for (const int fd : held) {
+        ::close(fd);
     }
 }
 

@@ -160,6 +160,24 @@ TEST_F(RecordingExport, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     EXPECT_EQ(filesInOut(), QStringList{name});
 }
 
+// A name typed without a folder goes into the folder the dialog showed, and the end names the
+// whole path.
+TEST_F(RecordingExport, ABareNameGoesIntoTheFolderShown) {
+    dialogs::Script script;
+    QWidget* dialog = openDialog();
+    control<QComboBox>(dialog, "cmbTo")->setCurrentIndex(1);
+    script.chooseNext(out.filePath(QStringLiteral("chosen.mp4")));
+    click(dialog, "cmdRef");
+    testsupport::typeInto(dialog, "txtFile", QStringLiteral("mine.mp4"));
+    click(dialog, "cmdStart");
+    ASSERT_TRUE(ended(script));
+    const QString target = out.filePath(QStringLiteral("mine.mp4"));
+    EXPECT_EQ(filesInOut(), QStringList{QStringLiteral("mine.mp4")});
+    ASSERT_EQ(script.boxes.size(), 1);
+    EXPECT_EQ(script.texts()[0], kDone + QStringLiteral("\r\n") + target);
+    EXPECT_EQ(control<QLineEdit>(dialog, "txtFile")->text(), target);
+}
+
 TEST_F(RecordingExport, ACancelOrAFailedMinuteLeavesNoFileAndSaysWhy) {
     testsupport::DemoFault late;
     late.delayMs = 20000;
