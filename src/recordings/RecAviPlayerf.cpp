@@ -237,6 +237,9 @@ void RecAviPlayerf::WMP_StatusChange(int player, MediaPlayer::Status status) {
         // nested wait, while this player is given its next file. A minute that cannot be played
         // shows its status and gives way to the next one.
         const bool failed = status == MediaPlayer::Status::Failed;
+        if (failed) {
+            noteFailedMinute(m_playingFile);
+        }
         QMetaObject::invokeMethod(
             this,
             [this, player, failed] {
@@ -249,6 +252,15 @@ void RecAviPlayerf::WMP_StatusChange(int player, MediaPlayer::Status status) {
                 }
             },
             Qt::QueuedConnection);
+    }
+}
+
+void RecAviPlayerf::noteFailedMinute(const RecordingFile& file) {
+    QListWidgetItem* entry = lstDet->item(m_playback->state().selectedEntry);
+    const QString note = QStringLiteral("\n　") + file.TimeText + u' ' +
+                         MediaPlayer::statusText(MediaPlayer::Status::Failed);
+    if (entry && !entry->text().contains(note)) {
+        entry->setText(entry->text() + note);
     }
 }
 
@@ -405,6 +417,7 @@ void RecAviPlayerf::playMinute(const MinutePlay& play) {
     // The next minute waits in the hidden player, so the swap at the end shows no gap; it is
     // loaded once this minute plays, so that it does not hold up this minute's first frame.
     m_nextUrl = play.next ? service::recordingFileUrl(play.next->AviName) : QString();
+    m_playingFile = play.file;
     // The minute starts before the other player goes, so nothing shows between the two.
     other->pause();
     shown->load(service::recordingFileUrl(play.file.AviName));

@@ -70,6 +70,9 @@ protected:
 private:
     void Form_Load();
     void WMP_StatusChange(int player, MediaPlayer::Status status);
+    // Notes under the selected entry that the minute could not be played: the status saying so
+    // gives way to the next minute's at once, the note stays until the recording changes.
+    void noteFailedMinute(const RecordingFile& file);
     void setVideoFullScreen(bool fullScreen);
     // The menu of the video in full screen: play or pause, the steps, the speeds and the way
     // back.
@@ -86,9 +89,10 @@ private:
 
     QMenu* m_videoMenu = nullptr;                  // the full screen's menu shown last
     std::unique_ptr<RecordingPlayback> m_playback; // once the recording's files are read
-    QString m_nextUrl;        // the minute to load into the hidden player once the shown one plays
-    int m_thumbnailRound = 0; // counts the clearings, so a thumbnail load knows it was overtaken
-    int m_wantedBase = 0;     // the block of thumbnail 0 of the selection made last
+    QString m_nextUrl; // the minute to load into the hidden player once the shown one plays
+    RecordingFile m_playingFile; // the minute the shown player was given last
+    int m_thumbnailRound = 0;    // counts the clearings, so a thumbnail load knows it was overtaken
+    int m_wantedBase = 0;        // the block of thumbnail 0 of the selection made last
     bool m_loadingThumbnails = false;
     bool m_closeAsked = false; // a close came while stills arrived: it follows once they stop
 };

@@ -26,6 +26,12 @@ public:
     void closePlayer(int) override {}
 };
 
+// The half-hour entry a file's minute falls under: "yyyy/mm/dd hh:00" or "yyyy/mm/dd hh:30".
+QString halfHourOf(const RecordingFile& file) {
+    return file.DateText + u' ' + file.Hour +
+           (file.Minute.toInt() < 30 ? QStringLiteral(":00") : QStringLiteral(":30"));
+}
+
 } // namespace
 
 QList<RecordingBlock> BuildRecordingBlocks(const QList<RecordingFile>& files) {
@@ -158,7 +164,9 @@ void RecordingPlayback::selectEntry(int entry) {
 
 void RecordingPlayback::PlayMinute(int block, int minute) {
     const int last = static_cast<int>(entries_.size()) - 1;
+    bool passedOver = false;
     while (!HasPlayableVideo(at(block, minute))) {
+        passedOver = true;
         if (++minute < kMinutesPerBlock) {
             continue;
         }
@@ -186,6 +194,15 @@ void RecordingPlayback::PlayMinute(int block, int minute) {
         return;
     }
     s_.mCurrentMinute = minute;
+    // Passing minutes without video led into the next half-hour of the hour: its entry is
+    // selected, as a step forward selects it, and the minute found plays under it (left under
+    // the entry before, the minutes after it would play again when that entry's turn came).
+    if (const int entry = static_cast<int>(entries_.indexOf(halfHourOf(at(block, minute))));
+        passedOver && entry >= 0 && entry != s_.selectedEntry) {
+        s_.mForwardPressed = true;
+        selectEntry(entry);
+        return;
+    }
     s_.mActivePlayer = 1 - s_.mActivePlayer;
     s_.mBackPressed = false;
     s_.mForwardPressed = false;

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTime>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -440,32 +441,48 @@ TEST_F(RecordingPlayer, TheEndOfAMinuteSwapsToTheNextOneAndTheLastMinuteStops) {
     EXPECT_EQ(playing(player), "202611301034.avi");
 }
 
+// A file list of C001's recording from first up to (not including) end, the minutes from
+// outageFrom up to outageTo without video or stills.
+QByteArray listWithOutage(QTime first, QTime end, QTime outageFrom, QTime outageTo) {
+    const QString folder = QStringLiteral("VQR1000000001/C001/timer-1/20261130/");
+    const QString day = QStringLiteral("20261130");
+    QByteArray list = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><INETINF9><RECFILES>"
+                      "<CID>C</CID><CAMID>C001</CAMID><FRTIME>" +
+                      (day + first.toString(QStringLiteral("HHmm"))).toUtf8() +
+                      "</FRTIME><TOTIME>" + (day + end.toString(QStringLiteral("HHmm"))).toUtf8() +
+                      "</TOTIME>";
+    for (QTime minute = first; minute < end; minute = minute.addSecs(60)) {
+        const QString stamp = day + minute.toString(QStringLiteral("HHmm"));
+        const bool out = minute >= outageFrom && minute < outageTo;
+        list += QStringLiteral("<FILE><AVINM>%1</AVINM><JPGNM>%2</JPGNM></FILE>")
+                    .arg(out ? stamp + "NONE" : folder + stamp + ".avi",
+                         out ? stamp + "NONE" : folder + stamp + ".jpg")
+                    .toUtf8();
+    }
+    return list + "</RECFILES></INETINF9>";
+}
+
 TEST_F(RecordingPlayer, AnOutageAndAMinuteThatCannotPlayArePassedOver) {
     const QString folder = QStringLiteral("VQR1000000001/C001/timer-1/20261130/");
-    // 09:30, then 09:31 to 09:49 without video or stills (thumbnail 4 shows none), then 09:50.
-    QByteArray outage = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><INETINF9><RECFILES>"
-                        "<CID>C</CID><CAMID>C001</CAMID><FRTIME>202611300930</FRTIME>"
-                        "<TOTIME>202611300952</TOTIME>";
-    for (int minute = 30; minute <= 51; ++minute) {
-        const QString stamp = QStringLiteral("2026113009%1").arg(minute);
-        const bool out = minute > 30 && minute < 50;
-        outage += QStringLiteral("<FILE><AVINM>%1</AVINM><JPGNM>%2</JPGNM></FILE>")
-                      .arg(out ? stamp + "NONE" : folder + stamp + ".avi",
-                           out ? stamp + "NONE" : folder + stamp + ".jpg")
-                      .toUtf8();
-    }
-    outage += "</RECFILES></INETINF9>";
     const struct {
         const char* name;
         QString path;
         testsupport::DemoFault fault;
         const char* next; // the minute that plays after 09:30
+        QString entry;    // what the list's first entry reads then
     } cases[] = {
-        {"outage", fileListPath(), {.body = outage}, "202611300950.avi"},
+        // 09:31 to 09:49 without video or stills: thumbnail 4 shows none.
+        {"outage",
+         fileListPath(),
+         {.body = listWithOutage(QTime(9, 30), QTime(9, 52), QTime(9, 31), QTime(9, 50))},
+         "202611300950.avi",
+         "2026/11/30 09:30"},
+        // The status gives way to the next minute's at once; the list keeps the failure.
         {"09:31 cannot be played",
          QUrl(gRecHome).path() + "rec/" + folder + "202611300931.avi",
          {.body = {}, .status = 404},
-         "202611300932.avi"},
+         "202611300932.avi",
+         "2026/11/30 09:30\n　09:31 再生できません"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,10 +492,32 @@ TEST_F(RecordingPlayer, AnOutageAndAMinuteThatCannotPlayArePassedOver) {
         ASSERT_TRUE(playsMinute(player, "202611300930.avi"));
         ASSERT_TRUE(runOut(player));
         EXPECT_TRUE(playsMinute(player, c.next)) << playing(player).toStdString();
-        EXPECT_EQ(control<QListWidget>(player, "lstDet")->currentRow(), 0);
+        auto* list = control<QListWidget>(player, "lstDet");
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(list->item(0)->text(), c.entry);
         click(player, "cmdClose");
         shown("frmTrecPlay");
     }
+    EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
+}
+
+// An outage from 10:01 to 10:32 passed from the 10:00 entry lands in the next half-hour: its entry
+// is selected with the minute found, and the minutes after the outage play once.
+TEST_F(RecordingPlayer, AnOutageIntoTheNextHalfHourSelectsItsEntry) {
+    demo->setFault(fileListPath(), {.body = listWithOutage(QTime(10, 0), QTime(10, 35),
+                                                           QTime(10, 1), QTime(10, 33))});
+    QWidget* player = play("frmTrecPlay");
+    ASSERT_TRUE(playsMinute(player, "202611301000.avi"));
+    auto* list = control<QListWidget>(player, "lstDet");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "2026/11/30 10:30");
+    EXPECT_EQ(list->currentRow(), 0);
+    ASSERT_TRUE(runOut(player));
+    ASSERT_TRUE(playsMinute(player, "202611301033.avi")) << playing(player).toStdString();
+    EXPECT_EQ(list->currentRow(), 1);
+    ASSERT_TRUE(runOut(player));
+    EXPECT_TRUE(playsMinute(player, "202611301034.avi")) << playing(player).toStdString();
+    EXPECT_EQ(list->currentRow(), 1);
     EXPECT_TRUE(script.boxes.isEmpty()) << script.texts().join('|').toStdString();
 }
 
