@@ -1,5 +1,6 @@
 #include "ExportJob.h"
 
+#include "GapPicture.h"
 #include "platform/base/FileModes.h"
 
 #include <QDateTime>
@@ -23,6 +24,8 @@ namespace {
 
 // How often the copy reports its progress.
 constexpr qint64 kProgressEveryMs = 100;
+// A piece of a stored recording: one minute.
+constexpr qint64 kMinuteMs = 60 * 1000;
 
 // Forces a file's bytes to disk, so the rename never publishes a file the disk does not hold.
 bool syncToDisk(const QString& path) {
@@ -206,6 +209,10 @@ void ExportJob::run(QString temporary) {
         }
         switch (piece.kind) {
         case Piece::Kind::Missing:
+            if (i == 0 || plan_.pieces[i - 1].kind != Piece::Kind::Missing) {
+                ok = addGapPicture(*muxer, i, error);
+                ++result.gapPictures;
+            }
             continue;
         case Piece::Kind::Jpeg: {
             QFile file(piece.path);
@@ -250,7 +257,7 @@ void ExportJob::run(QString temporary) {
     if (ok) {
         ok = muxer->finish(error);
     }
-    result.frames = muxer ? muxer->frames() : 0;
+    result.frames = muxer ? muxer->frames() - result.gapPictures : 0;
     if (ok) {
         result.bytes = QFileInfo(temporary).size();
         if (!syncToDisk(temporary) || std::rename(QFile::encodeName(temporary).constData(),
@@ -270,6 +277,20 @@ void ExportJob::run(QString temporary) {
     result.ok = ok;
     QMetaObject::invokeMethod(
         this, [this, result] { end(result); }, Qt::QueuedConnection);
+}
+
+bool ExportJob::addGapPicture(Muxer& muxer, qsizetype first, QString& error) const {
+    qsizetype after = first;
+    while (after < plan_.pieces.size() && plan_.pieces[after].kind == Piece::Kind::Missing) {
+        ++after;
+    }
+    const qint64 fromMs = plan_.pieces[first].atMs;
+    const qint64 toMs = after < plan_.pieces.size() ? plan_.pieces[after].atMs
+                                                    : plan_.pieces[after - 1].atMs + kMinuteMs;
+    const QSize size = muxer.pictureSize().isEmpty() ? kGapPictureSize : muxer.pictureSize();
+    const QByteArray picture =
+        gapPicture(size, plan_.start.addMSecs(fromMs), plan_.start.addMSecs(toMs));
+    return muxer.addJpeg(picture, fromMs, toMs - fromMs, error);
 }
 
 void ExportJob::end(Result result) {

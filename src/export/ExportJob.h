@@ -19,6 +19,7 @@ namespace videoexport {
 // copied). The file is written under a temporary name beside the target and takes the target's
 // place only when it is whole; a cancel or a failure leaves nothing behind. A temporary file that
 // an export ended by a crash left (hidden, locked by no export) goes at the next export there.
+// Minutes without video show one picture that says so for their whole stretch.
 class ExportJob : public QObject {
     Q_OBJECT
 
@@ -31,8 +32,9 @@ public:
     struct Result {
         bool ok = false;
         bool cancelled = false;
-        QString reason; // why it failed
-        int frames = 0;
+        QString reason;      // why it failed
+        int frames = 0;      // the recording's pictures written
+        int gapPictures = 0; // the pictures that stand for stretches without video
         int missingMinutes = 0;
         qint64 bytes = 0;
     };
@@ -55,6 +57,9 @@ signals:
 
 private:
     void run(QString temporary);
+    // Writes the picture that stands for the stretch of missing minutes starting at piece first,
+    // for the whole stretch: the file's time covers it, at the end of the export as well.
+    bool addGapPicture(Muxer& muxer, qsizetype first, QString& error) const;
     // The bytes of URL piece i, once fetched; false when the export stopped first.
     bool waitForPiece(int i, QByteArray& bytes);
     void fetchNext();

@@ -309,6 +309,13 @@ bool Muxer::addJpeg(const QByteArray& jpeg, qint64 atMs, qint64 durationMs, QStr
     return true;
 }
 
+QSize Muxer::pictureSize() const {
+    if (!state_->headerWritten) {
+        return {};
+    }
+    return {state_->stream->codecpar->width, state_->stream->codecpar->height};
+}
+
 bool Muxer::finish(QString& error) {
     if (frames_ == 0 || !state_->headerWritten) {
         error = QStringLiteral("書き出す映像がありません");

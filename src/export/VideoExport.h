@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -67,6 +68,8 @@ public:
     bool finish(QString& error);
 
     int frames() const { return frames_; }
+    // The pictures' width and height, taken from the first piece added; empty before it.
+    QSize pictureSize() const;
     // The bytes written into the file so far.
     qint64 bytesWritten() const;
 

@@ -112,16 +112,41 @@ TEST_F(RecordingExport, TheHalfHourPlayedWithItsMissingMinuteLeftAsAGap) {
     }
     const auto facts = videoexport::readFacts(target, error);
     ASSERT_TRUE(facts) << error.toStdString();
-    EXPECT_EQ(facts->frames, expectedFrames);
+    EXPECT_EQ(facts->frames, expectedFrames + 1); // and the picture that says 09:47 has none
     EXPECT_EQ(facts->tag, "mp4v");
     EXPECT_NEAR(facts->durationMs, 30 * 60 * 1000, 1000);
-    // 09:47 is a minute of the file's time without pictures.
+    // 09:47 is a minute of the file's time with the one picture that stands for it.
+    constexpr qint64 kGapAtMs = 17 * 60 * 1000;
+    EXPECT_TRUE(facts->packetMs.contains(kGapAtMs));
     qint64 longest = 0;
     for (qsizetype i = 1; i < facts->packetMs.size(); ++i) {
         longest = std::max(longest, facts->packetMs[i] - facts->packetMs[i - 1]);
     }
     EXPECT_GE(longest, 60000);
     EXPECT_LE(longest, 62000);
+}
+
+// A stretch that ends with minutes without video: one picture stands for them, and the file's
+// time covers the whole stretch asked for.
+TEST_F(RecordingExport, MissingMinutesAtTheEndStillCountInTheFilesTime) {
+    dialogs::Script script;
+    QWidget* dialog = openDialog();
+    int missing = -1;
+    for (int i = 0; i < 30 && missing < 0; ++i) {
+        missing = HasVideo(gRecordingFiles[i]) ? -1 : i;
+    }
+    ASSERT_GE(missing, 2);
+    control<QComboBox>(dialog, "cmbFrom")->setCurrentIndex(missing - 2);
+    control<QComboBox>(dialog, "cmbTo")->setCurrentIndex(missing);
+    const QString target = start(dialog);
+    ASSERT_TRUE(ended(script));
+    ASSERT_EQ(script.boxes.size(), 1);
+    EXPECT_TRUE(script.texts()[0].startsWith(kDone)) << script.texts()[0].toStdString();
+    QString error;
+    const auto facts = videoexport::readFacts(target, error);
+    ASSERT_TRUE(facts) << error.toStdString();
+    EXPECT_EQ(facts->packetMs.last(), 2 * 60 * 1000); // the picture for the last minute
+    EXPECT_NEAR(facts->durationMs, 3 * 60 * 1000, 1000);
 }
 
 TEST_F(RecordingExport, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
