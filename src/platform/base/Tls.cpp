@@ -39,6 +39,13 @@ QString reasonOf(const QSslError& error) {
 } // namespace
 
 std::optional<ErrorInfo> trustAuthorityFile(const QString& path) {
+    // Until an extra authority is trusted the default configuration trusts the system's: nothing
+    // to read at start-up then.
+    static bool extraTrusted = false;
+    if (path.isEmpty() && !extraTrusted) {
+        return std::nullopt;
+    }
+    extraTrusted = !path.isEmpty();
     QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
     std::optional<ErrorInfo> error;
     if (!path.isEmpty()) {
